@@ -1,0 +1,48 @@
+// What a front end (the dialog, the command line) supplies to the conversion run: the list of
+// users in its display order, the copy-data choice, and message boxes. The run asks for each
+// of them at the moment the dialog would, so both front ends behave the same way.
+#pragma once
+
+#include <string>
+
+namespace q4t {
+
+enum class BoxIcon { Information, Warning, Error };
+enum class BoxButtons { Ok, OkCancel };  // OkCancel: OK is the default button
+enum class Answer { Ok, Cancel };
+
+// Which box this is, so a front end (or a test) can tell them apart without parsing text.
+enum class MessageId {
+  EmptyList,         // the list is empty
+  Confirm,           // before converting (lists the users that will be skipped)
+  Done,              // after converting (lists skipped users and copies not made)
+  BackupExists,      // a backup from an earlier conversion is in the way: nothing done
+  SettingsChanged,   // the settings file changed since it was read: nothing switched
+  WriteFailed,       // per-user files could not be written: nothing switched
+  SwitchFailed,      // the backup or the fresh settings file could not be put in place
+  CopyDataWarning,   // the check box became checked
+};
+
+struct Message {
+  MessageId id;
+  std::string text;  // UTF-8; "\n" is a line break
+  BoxIcon icon;
+  BoxButtons buttons;
+};
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // The number of list entries, asked again before every pass of the run.
+  virtual int UserCount() = 0;
+  // Entry `index` of the list, as the exact bytes of the user ID.
+  virtual std::string UserAt(int index) = 0;
+  // Whether the copy-data box is checked now; asked afresh for every user.
+  virtual bool CopyDataChecked() = 0;
+  // Shows a box owned by the dialog with the caption "Q4T" and returns the answer.
+  virtual Answer Show(const Message& message) = 0;
+  // Called after each user; the command line shows a progress line, the dialog nothing.
+  virtual void Progress(int /*done*/, int /*total*/) {}
+};
+
+}  // namespace q4t

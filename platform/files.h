@@ -1,0 +1,64 @@
+// The few file operations the core needs. Names are byte strings in the settings file's code
+// page, as the Windows A functions take them; the POSIX backend translates them to the file
+// system's UTF-8 and finds names ignoring letter case, as Windows would. Every call is virtual
+// so that a test can wrap the real file system and fail or stop at any chosen operation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace q4t {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Whether `path` opens for reading with read sharing only (on Windows: CreateFileA with
+  // GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING): false for a missing file, a folder, a file
+  // without read access, or one another process holds open for writing.
+  virtual bool CanOpenForReading(const std::string& path) = 0;
+  // The whole file. NotFound when it does not exist.
+  virtual Result<std::string> ReadFile(const std::string& path) = 0;
+  // Whether a file or folder of that name exists (found ignoring case, as Windows would).
+  virtual Result<bool> Exists(const std::string& path) = 0;
+  // Whether the file holds exactly `bytes`, compared in chunks without reading it whole.
+  // NotFound when it does not exist.
+  virtual Result<bool> ContentEquals(const std::string& path, std::string_view bytes) = 0;
+
+  // Replaces or creates `path` atomically: a temporary file in the same folder, then a rename
+  // over the target. Readers see the old or the new content, never a mix. Whether the content
+  // is on disk at once or only after the next Barrier() is the backend's affair; after
+  // Barrier() it always is.
+  virtual Status WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+  // Copies `from` to `to` unless `to` exists (Exists error). The copy is made under a
+  // temporary name and put in place without replacing, so no partial copy ever carries the
+  // target's name.
+  virtual Status CopyNoReplace(const std::string& from, const std::string& to) = 0;
+  // Gives the file `existing` the second name `link` (a hard link) without replacing anything;
+  // where the file system has no links, a CopyNoReplace. Exists error when `link` exists.
+  virtual Status LinkNoReplace(const std::string& existing, const std::string& link) = 0;
+  // Renames `from` to `to`, replacing `to` atomically.
+  virtual Status RenameReplace(const std::string& from, const std::string& to) = 0;
+  // Everything written so far through this object is on disk when this returns (one syncfs on
+  // Linux; on Windows every write was flushed already).
+  virtual Status Barrier(const std::string& folder) = 0;
+};
+
+struct FileSystemOptions {
+  unsigned code_page = 932;  // the code page of the names passed in
+  // POSIX only: path prefixes ("D:", "\\\\server\\share") mapped to local folders, so that the
+  // Windows paths stored in settings files can be followed.
+  std::vector<std::pair<std::string, std::string>> prefix_map;
+};
+
+std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options);
+
+// The full path of the running executable, in code page `cp`.
+Result<std::string> OwnExecutablePath(unsigned cp);
+
+}  // namespace q4t

@@ -1,0 +1,43 @@
+// Sibling paths, byte-exact and aware of double-byte characters: the rules of the C runtime's
+// _splitpath, _makepath and _mbscmp, except that a path that would not fit is an error rather
+// than a cut path.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/code_page.h"
+#include "platform/result.h"
+
+namespace q4t {
+
+// The platform's limit on a path in bytes, the terminating NUL included (MAX_PATH on Windows).
+#ifdef _WIN32
+inline constexpr std::size_t kMaxPath = 260;
+#else
+inline constexpr std::size_t kMaxPath = 4096;
+#endif
+
+struct DriveDir {
+  std::string drive;  // "C:" or empty
+  std::string dir;    // up to and including the last separator, or empty
+};
+
+// Drive and directory of `path`. A lead byte's follower is never a separator; the scan stops at
+// the first NUL byte. The directory is never cut (the runtime cuts it at 255 bytes).
+DriveDir SplitDriveDir(std::string_view path, const CodePage& cp);
+
+// drive[0] ':' dir ['\'] name ['.'] ext, each part optional, as _makepath joins them.
+// TooLong when the result and its terminator would exceed `limit` bytes.
+Result<std::string> ComposePath(std::string_view drive, std::string_view dir, std::string_view name,
+                                std::string_view ext, const CodePage& cp, std::size_t limit = kMaxPath);
+
+// ComposePath over the drive and directory of `path`.
+Result<std::string> MakeSiblingPath(std::string_view path, std::string_view name, std::string_view ext,
+                                    const CodePage& cp, std::size_t limit = kMaxPath);
+
+// Identity of two paths: the same bytes (letter case counts), as _mbscmp returning 0.
+inline bool SamePath(std::string_view a, std::string_view b) { return a == b; }
+
+}  // namespace q4t

@@ -1,0 +1,115 @@
+// Code page conversions through iconv. One converter per direction and code page is opened
+// once and kept, since file names are converted for every file a run touches.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/text.h"
+
+namespace q4t {
+
+namespace {
+
+std::string IconvName(unsigned cp) {
+  switch (cp) {
+    case 65001: return "UTF-8";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    default:
+      if (cp >= 28591 && cp <= 28605) return "ISO-8859-" + std::to_string(cp - 28590);
+      return "CP" + std::to_string(cp);
+  }
+}
+
+iconv_t Converter(unsigned cp, bool to_utf16) {
+  static std::mutex mutex;
+  static std::map<std::pair<unsigned, bool>, iconv_t> cache;
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = cache.try_emplace({cp, to_utf16}, reinterpret_cast<iconv_t>(-1));
+  if (fresh) {
+    std::string name = IconvName(cp);
+    it->second = to_utf16 ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+  }
+  return it->second;
+}
+
+Error Unsupported(unsigned cp) {
+  return Error{Error::Kind::Invalid, "code page", "", 0,
+               "code page " + std::to_string(cp) + " is not supported on this system"};
+}
+
+// Runs iconv over `in`; on an unconvertible unit calls `bad(in_pos, out)` which returns how many
+// input bytes to skip, or 0 to fail.
+template <class Bad>
+bool Run(iconv_t cd, const char* data, std::size_t size, std::string& out, std::size_t unit, Bad bad) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  out.clear();
+  char buf[4096];
+  char* in = const_cast<char*>(data);
+  std::size_t in_left = size;
+  while (in_left > 0) {
+    char* o = buf;
+    std::size_t o_left = sizeof buf;
+    std::size_t r = iconv(cd, &in, &in_left, &o, &o_left);
+    out.append(buf, o - buf);
+    if (r != static_cast<std::size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    std::size_t skip = bad(static_cast<std::size_t>(in - data), out);
+    if (skip == 0) return false;
+    skip = std::max(skip, unit);
+    if (skip > in_left) skip = in_left;
+    in += skip;
+    in_left -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient) {
+  if (cp == 65001) return Utf8ToUtf16(ansi, lenient);
+  iconv_t cd = Converter(cp, true);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(cp);
+  std::string bytes;
+  bool ok = Run(cd, ansi.data(), ansi.size(), bytes, 1, [&](std::size_t, std::string& out) -> std::size_t {
+    if (!lenient) return 0;
+    out += "\xFD\xFF";  // U+FFFD, little-endian
+    return 1;
+  });
+  if (!ok) return Error{Error::Kind::Encoding, "decode", std::string(ansi), 0,
+                        "not valid in code page " + std::to_string(cp)};
+  std::u16string text(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return text;
+}
+
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient) {
+  std::string le(text.size() * 2, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    le[2 * i] = static_cast<char>(text[i] & 0xFF);
+    le[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  if (cp == 65001) return Utf16ToUtf8(text);
+  iconv_t cd = Converter(cp, false);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(cp);
+  std::string out;
+  bool ok = Run(cd, le.data(), le.size(), out, 2, [&](std::size_t pos, std::string& o) -> std::size_t {
+    if (!lenient) return 0;
+    o += '?';
+    unsigned hi = static_cast<unsigned char>(le[pos + 1]);
+    return (hi >= 0xD8 && hi <= 0xDB) ? 4 : 2;  // a surrogate pair is one character
+  });
+  if (!ok) return Error{Error::Kind::Encoding, "encode", "", 0,
+                        "a character has no form in code page " + std::to_string(cp)};
+  return out;
+}
+
+}  // namespace q4t

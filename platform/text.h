@@ -1,0 +1,32 @@
+// Conversions at the edges: between the settings file's code page and Unicode. The core keeps
+// bytes; only file names (POSIX), display (the dialog, the terminal) and byte-order-marked
+// profile files go through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace q4t {
+
+// Bytes in code page `cp` to UTF-16. Invalid sequences are an Encoding error unless `lenient`,
+// in which case each undecodable byte becomes U+FFFD (for display only).
+Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient = false);
+// UTF-16 to code page `cp`. A character without a mapping is an Encoding error unless
+// `lenient`, in which case it becomes '?', as the Windows A functions answer it.
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient = false);
+
+// UTF-8 <-> UTF-16, portable. Invalid UTF-8 is an Encoding error unless `lenient` (U+FFFD).
+Result<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient = false);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Convenience for display: ANSI bytes to UTF-8, undecodable bytes shown as U+FFFD.
+std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned cp);
+
+// Case-insensitive key of a name, the way Windows file systems compare names: the name in
+// UTF-16, upper-cased for ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic and full-width
+// Latin letters. Names that do not decode fall back to their bytes with ASCII upper-cased.
+std::u16string FoldCaseKey(std::string_view ansi, unsigned cp);
+
+}  // namespace q4t

@@ -1,0 +1,58 @@
+// The Windows profile (INI) format, read and written by our own engine on every platform.
+//
+// Reading answers what GetPrivateProfileStringA / GetPrivateProfileIntA would answer for the
+// same file: section names and key names in file order, the first of duplicate sections or
+// keys winning, names compared ignoring case, white space around names and values trimmed, one
+// pair of surrounding quotes stripped, comment lines and lines without '=' handled as Windows
+// handles them, CR, LF and CRLF line ends, files with a UTF-16LE or UTF-8 byte-order mark
+// answered in the ANSI code page. Nothing is ever cut: names, values and lists come back whole.
+//
+// Writing edits as WritePrivateProfileStringA does on Windows: a new section is appended as
+// "[section]\r\nkey=value\r\n", a new key goes after the last entry of its section, an existing
+// key's line becomes "key=value", and every other line keeps its bytes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/code_page.h"
+
+namespace q4t {
+
+class Profile {
+ public:
+  // Parses `bytes` (a whole file). Never fails: whatever Windows would skip is skipped.
+  static Profile Parse(std::string bytes, const CodePage& cp);
+  // A profile with no content, for a file that does not exist yet.
+  static Profile Empty(const CodePage& cp);
+
+  std::vector<std::string> SectionNames() const;
+  // Empty when the section is missing or has no keys.
+  std::vector<std::string> KeyNames(std::string_view section) const;
+  bool HasSection(std::string_view section) const;
+  // The value, or nullopt when the section or key is missing.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
+  // As GetPrivateProfileIntA: leading digits of the value, `def` when missing.
+  int GetInt(std::string_view section, std::string_view key, int def) const;
+
+  // As WritePrivateProfileStringA(section, key, value).
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // The file's bytes, in the encoding it was read in (ANSI, or UTF-16LE / UTF-8 with its BOM).
+  std::string Serialize() const;
+
+  Profile(Profile&&) noexcept;
+  Profile& operator=(Profile&&) noexcept;
+  ~Profile();
+
+ private:
+  struct Impl;
+  explicit Profile(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace q4t
