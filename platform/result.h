@@ -15,6 +15,7 @@ struct Error {
   enum class Kind {
     Io,            // the operating system refused; `code` holds its error number
     NotFound,      // the file or folder does not exist
+    Denied,        // no access (permissions, a read-only file, a file in use)
     Exists,        // the target exists and must not be replaced
     TooLong,       // a path would not fit the platform's limit
     Encoding,      // a name cannot be represented in the target encoding
