@@ -1,0 +1,25 @@
+// Every text the conversion shows, in one place. Texts are UTF-8; user IDs and paths inside
+// them are converted from the settings file's code page for display only.
+#pragma once
+
+#include <string>
+
+#include "conversion/conversion_run.h"
+#include "conversion/ports.h"
+
+namespace q4t {
+
+Message EmptyListMessage();
+Message ConfirmMessage(const RunReport& plan, unsigned cp);
+Message DoneMessage(const RunReport& report, unsigned cp);
+Message BackupExistsMessage();
+Message SettingsChangedMessage();
+Message WriteFailedMessage(const RunReport& report, unsigned cp);
+Message SwitchFailedMessage(const Error& error, unsigned cp);
+Message CopyDataWarningMessage();
+
+// "u001: 理由" lines for the boxes, at most `limit` of them and a count of the rest.
+std::string SkippedLines(const RunReport& report, unsigned cp, std::size_t limit = 20);
+std::string CopyProblemLines(const RunReport& report, unsigned cp, std::size_t limit = 20);
+
+}  // namespace q4t

@@ -1,0 +1,60 @@
+#include "conversion/settings_switch.h"
+
+#include "platform/code_page.h"
+#include "platform/path_rules.h"
+#include "profile/profile.h"
+
+namespace q4t {
+
+namespace {
+
+std::string FolderOf(const std::string& path, const CodePage& cp) {
+  DriveDir dd = SplitDriveDir(path, cp);
+  std::string folder = dd.drive + dd.dir;
+  return folder.empty() ? std::string(".") : folder;
+}
+
+SwitchResult Failed(Error e) { return {SwitchResult::Outcome::Failed, std::move(e)}; }
+
+}  // namespace
+
+std::string BackupPath(const std::string& settings_path) { return settings_path + ".old"; }
+
+std::string FreshSettingsBytes(const CodePage& cp) {
+  Profile fresh = Profile::Empty(cp);
+  fresh.Set("Default", "MU", "1");
+  return fresh.Serialize();
+}
+
+SwitchResult SwitchSettings(FileSystem& fs, const std::string& settings_path, std::string_view former,
+                            bool backup_is_trace, const CodePage& cp) {
+  const std::string backup = BackupPath(settings_path);
+  const std::string fresh = settings_path + ".q4t-new";
+  const std::string folder = FolderOf(settings_path, cp);
+
+  auto unchanged = fs.ContentEquals(settings_path, former);
+  if (!unchanged) return Failed(unchanged.error());
+  if (!*unchanged) return {SwitchResult::Outcome::SettingsChanged, {}};
+
+  if (Status s = fs.WriteFileAtomic(fresh, FreshSettingsBytes(cp)); !s) return Failed(s.error());
+  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
+
+  if (!backup_is_trace) {
+    if (Status s = fs.LinkNoReplace(settings_path, backup); !s) {
+      if (s.error().kind == Error::Kind::Exists) return {SwitchResult::Outcome::BackupExists, {}};
+      return Failed(s.error());
+    }
+    // KumoTaba may have written between the check above and the link: then the backup is
+    // that newer file, which a rerun takes for the trace of this step, and we stop here.
+    auto same = fs.ContentEquals(backup, former);
+    if (!same) return Failed(same.error());
+    if (!*same) return {SwitchResult::Outcome::SettingsChanged, {}};
+    if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
+  }
+
+  if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
+  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
+  return {SwitchResult::Outcome::Switched, {}};
+}
+
+}  // namespace q4t

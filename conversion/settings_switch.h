@@ -1,0 +1,37 @@
+// Putting the fresh settings file in place, with the former file kept as the backup.
+//
+// At every instant the settings path holds either the complete former file or the complete
+// fresh one, and the backup, once it exists, is the former file byte for byte:
+//   1. the fresh file is written under a temporary name;
+//   2. one barrier puts it, and every per-user file written before, on disk;
+//   3. the former file gets the backup as a second name (a link; a copy where there are no
+//      links), never replacing anything;
+//   4. the fresh file is renamed over the settings path.
+// A run stopped anywhere is finished by running the tool again: a backup that equals the
+// current settings file is the trace of step 3, and the switch goes on from there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/code_page.h"
+#include "platform/files.h"
+#include "platform/result.h"
+
+namespace q4t {
+
+std::string BackupPath(const std::string& settings_path);
+// The bytes of the fresh settings file: section "Default" with "MU" set to "1".
+std::string FreshSettingsBytes(const CodePage& cp);
+
+struct SwitchResult {
+  enum class Outcome { Switched, SettingsChanged, BackupExists, Failed } outcome;
+  Error error;  // for Failed
+};
+
+// `former` is the settings file as it was read; `backup_is_trace` says the backup exists
+// already and equals it.
+SwitchResult SwitchSettings(FileSystem& fs, const std::string& settings_path, std::string_view former,
+                            bool backup_is_trace, const CodePage& cp);
+
+}  // namespace q4t

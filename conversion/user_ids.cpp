@@ -1,0 +1,48 @@
+#include "conversion/user_ids.h"
+
+#include <string>
+
+namespace q4t {
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before an extension: Windows opens the device.
+bool IsDeviceName(std::string_view id) {
+  std::string stem;
+  for (char c : id.substr(0, id.find('.'))) stem += Upper(c);
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();  // "CON .txt" is CON too
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& cp) {
+  if (id.empty()) return SkipReason::Empty;
+  if (id == "." || id == "..") return SkipReason::DotName;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < id.size(); i += cp.CharLength(id, i)) {
+    last = i;
+    if (cp.CharLength(id, i) == 2) continue;  // a trail byte is never one of the characters below
+    unsigned char c = static_cast<unsigned char>(id[i]);
+    if (c < 0x20 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return SkipReason::BadCharacter;
+  }
+  if (cp.CharLength(id, last) == 1 && (id[last] == ' ' || id[last] == '.'))
+    return SkipReason::TrailingSpaceOrDot;
+  if (IsDeviceName(id)) return SkipReason::DeviceName;
+  if (EqualsIgnoringAsciiCase(id, "KumoTaba")) return SkipReason::SettingsName;
+  return std::nullopt;
+}
+
+}  // namespace q4t
