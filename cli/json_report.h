@@ -1,0 +1,16 @@
+// The outcome of a run as one JSON object (--json).
+#pragma once
+
+#include <string>
+
+#include "conversion/conversion_run.h"
+#include "conversion/settings_probe.h"
+
+namespace q4t::cli {
+
+// `report` is null when the probe found nothing to convert.
+std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned cp);
+
+const char* OutcomeName(RunOutcome outcome);
+
+}  // namespace q4t::cli

@@ -1,0 +1,48 @@
+#include "cli/terminal_front_end.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/text.h"
+
+namespace q4t::cli {
+
+std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned cp) {
+  std::vector<std::pair<std::u16string, std::string>> keyed;
+  keyed.reserve(users.size());
+  for (std::string& u : users) keyed.emplace_back(FoldCaseKey(u, cp), std::move(u));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  users.clear();
+  for (auto& [key, u] : keyed) users.push_back(std::move(u));
+  return users;
+}
+
+TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data, bool assume_yes,
+                                   bool quiet)
+    : users_(SortedLikeTheList(std::move(users), cp)), copy_data_(copy_data), assume_yes_(assume_yes), quiet_(quiet) {}
+
+Answer TerminalFrontEnd::Show(const Message& message) {
+  Stream stream = quiet_ ? Stream::Err : Stream::Out;
+  if (progress_shown_) {
+    WriteText(Stream::Err, "\n");
+    progress_shown_ = false;
+  }
+  WriteText(stream, message.text + "\n");
+  if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
+  if (assume_yes_) return Answer::Ok;
+  // The caller makes sure standard input is a terminal before a run that can ask.
+  WriteText(Stream::Err, "続行しますか? (y/N) ");
+  std::string line;
+  if (!ReadLine(line)) return Answer::Cancel;
+  return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
+}
+
+void TerminalFrontEnd::Progress(int done, int total) {
+  if (total < 200 || !IsTerminal(Stream::Err)) return;
+  if (done % 100 != 0 && done != total) return;
+  WriteText(Stream::Err, "\r変換中 " + std::to_string(done) + " / " + std::to_string(total));
+  progress_shown_ = done != total;
+  if (done == total) WriteText(Stream::Err, "\n");
+}
+
+}  // namespace q4t::cli

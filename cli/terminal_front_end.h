@@ -1,0 +1,34 @@
+// The command line's side of the conversion: the list in the dialog's order, the --copy-data
+// choice, boxes as text on the terminal, the confirmation as a question.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conversion/ports.h"
+
+namespace q4t::cli {
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  // `users` in file order; they are listed sorted ignoring letter case, as the dialog lists them.
+  TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data, bool assume_yes, bool quiet);
+
+  int UserCount() override { return static_cast<int>(users_.size()); }
+  std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
+  bool CopyDataChecked() override { return copy_data_; }
+  Answer Show(const Message& message) override;
+  void Progress(int done, int total) override;
+
+ private:
+  std::vector<std::string> users_;
+  bool copy_data_;
+  bool assume_yes_;
+  bool quiet_;  // --json: boxes go to standard error
+  bool progress_shown_ = false;
+};
+
+// The users in the order the dialog's sorted list holds them.
+std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned cp);
+
+}  // namespace q4t::cli
