@@ -1,0 +1,207 @@
+#include <filesystem>
+
+#include "conversion/run_fixture.h"
+#include "platform/path_rules.h"
+
+namespace q4t::testing {
+namespace {
+
+using RunTest = RunFixture;
+
+constexpr char kOneUser[] = "[u001]\r\nName=Suzuki\r\nFilePath=shared.kvt\r\n";
+
+TEST_F(RunTest, OneUserConvertsAndKeepsTheFormerFileAsBackup) {
+  dir.Write("KumoTaba.ini", kOneUser);
+  RunReport r = RunAll();
+  EXPECT_EQ(r.outcome, RunOutcome::Converted);
+  EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
+  EXPECT_EQ(last_text, "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました");
+  EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{
+                                {"KumoTaba.ini", kFresh},
+                                {"KumoTaba.ini.old", kOneUser},
+                                {"u001.ini", "[u001]\r\nName=Suzuki\r\nFilePath=shared.kvt\r\n"},
+                            }));
+  EXPECT_EQ(Probe().state, SettingsState::AlreadyMultiUser);
+}
+
+TEST_F(RunTest, CancelAndEmptyListTouchNothing) {
+  dir.Write("KumoTaba.ini", kOneUser);
+  auto before = dir.Snapshot();
+  ScriptedFrontEnd cancel({"u001"}, true, Answer::Cancel);
+  EXPECT_EQ(Run(cancel).outcome, RunOutcome::Cancelled);
+  EXPECT_EQ(cancel.Ids(), std::vector<MessageId>{MessageId::Confirm});
+  ScriptedFrontEnd empty({});
+  EXPECT_EQ(Run(empty).outcome, RunOutcome::EmptyList);
+  EXPECT_EQ(empty.Ids(), std::vector<MessageId>{MessageId::EmptyList});
+  EXPECT_EQ(empty.Last().text, "変換は実行できませんでした");
+  EXPECT_EQ(empty.Last().icon, BoxIcon::Error);
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST_F(RunTest, ExistingPerUserFileIsMergedInto) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=new\r\nB=2\r\n");
+  dir.Write("u001.ini", "; kept\r\n[u001]\r\nA=old\r\nMine=keep\r\n");
+  EXPECT_EQ(RunAll().outcome, RunOutcome::Converted);
+  EXPECT_EQ(dir.Read("u001.ini"), "; kept\r\n[u001]\r\nA=new\r\nMine=keep\r\nB=2\r\n");
+}
+
+TEST_F(RunTest, SectionWithoutKeysGetsNoFile) {
+  dir.Write("KumoTaba.ini", "[empty]\r\n[u001]\r\nA=1\r\n");
+  RunReport r = RunAll();
+  EXPECT_EQ(r.outcome, RunOutcome::Converted);
+  EXPECT_FALSE(dir.Has("empty.ini"));
+  EXPECT_TRUE(dir.Has("u001.ini"));
+}
+
+// Unsafe IDs are named before anything happens and after, and nothing is written for them.
+TEST_F(RunTest, UnsafeUserIdsAreSkippedAndNamed) {
+  dir.Write("KumoTaba.ini",
+            "[u001]\r\nA=1\r\n[CON]\r\nA=1\r\n[kumotaba]\r\nA=1\r\n[U001]\r\nA=2\r\n[x.]\r\nA=1\r\n");
+  ScriptedFrontEnd ui({"CON", "kumotaba", "u001", "U001", "x."});
+  RunReport r = Run(ui);
+  ASSERT_EQ(r.outcome, RunOutcome::Converted);
+  ASSERT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
+  EXPECT_NE(ui.shown[0].text.find("CON : Windowsの予約名です"), std::string::npos) << ui.shown[0].text;
+  EXPECT_NE(ui.shown[0].text.find("U001 : 大文字小文字"), std::string::npos);
+  EXPECT_NE(ui.shown[1].text.find("設定は\"KumoTaba.ini.old\"に残っています"), std::string::npos);
+  EXPECT_NE(ui.shown[1].text.find("kumotaba : 設定ファイルと同じ名前"), std::string::npos);
+  EXPECT_EQ(ui.shown[1].icon, BoxIcon::Warning);
+  ASSERT_EQ(r.skipped.size(), 4u);
+  EXPECT_EQ(r.converted.size(), 1u);
+  auto files = dir.Snapshot();
+  EXPECT_EQ(files.size(), 3u);  // the fresh file, the backup and u001.ini only
+  EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nA=1\r\n");
+}
+
+TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
+  std::string id(kMaxPath, 'x');
+  dir.Write("KumoTaba.ini", "[" + id + "]\r\nA=1\r\n[u001]\r\nA=1\r\n");
+  RunReport r = RunAll();
+  EXPECT_EQ(r.outcome, RunOutcome::Converted);
+  ASSERT_EQ(r.skipped.size(), 1u);
+  EXPECT_EQ(r.skipped[0].reason, SkipReason::PathTooLong);
+}
+
+TEST_F(RunTest, AnExistingBackupStopsEverythingBeforeAnyChange) {
+  dir.Write("KumoTaba.ini", kOneUser);
+  dir.Write("KumoTaba.ini.old", "[earlier]\r\nA=1\r\n");
+  auto before = dir.Snapshot();
+  RunReport r = RunAll();
+  EXPECT_EQ(r.outcome, RunOutcome::BackupExists);
+  EXPECT_EQ(last_ids, std::vector<MessageId>{MessageId::BackupExists});
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST_F(RunTest, AFailedPerUserWriteSwitchesNothing) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\n");
+  FaultyFileSystem fs(RealFs());
+  fs.before_change = [](int, const std::string& path) { return path.find("u002.ini") == std::string::npos; };
+  ScriptedFrontEnd ui({"u001", "u002", "u003"});
+  RunReport r = Run(ui, fs);
+  EXPECT_EQ(r.outcome, RunOutcome::WriteFailed);
+  EXPECT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::WriteFailed}));
+  EXPECT_NE(ui.Last().text.find("u002.ini"), std::string::npos) << ui.Last().text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\n");
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  EXPECT_TRUE(dir.Has("u001.ini"));  // written files stay; a rerun merges into them
+  EXPECT_TRUE(dir.Has("u003.ini"));
+  EXPECT_EQ(RunAll().outcome, RunOutcome::Converted);
+}
+
+TEST_F(RunTest, SettingsChangedDuringTheRunSwitchNothing) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+  FaultyFileSystem fs(RealFs());
+  fs.before_change = [&](int n, const std::string&) {
+    if (n == 1) dir.Write("KumoTaba.ini", "[u001]\r\nA=changed\r\n[u002]\r\nA=2\r\n");  // KumoTaba saves
+    return true;
+  };
+  ScriptedFrontEnd ui({"u001", "u002"});
+  RunReport r = Run(ui, fs);
+  EXPECT_EQ(r.outcome, RunOutcome::SettingsChanged);
+  EXPECT_EQ(ui.Last().id, MessageId::SettingsChanged);
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=changed\r\n[u002]\r\nA=2\r\n");
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+}
+
+TEST_F(RunTest, ChangedBetweenProbeAndRunIsCaughtBeforeWriting) {
+  dir.Write("KumoTaba.ini", kOneUser);
+  ProbeResult probe = Probe();
+  dir.Write("KumoTaba.ini", "[u001]\r\nName=Other\r\n");
+  ScriptedFrontEnd ui({"u001"});
+  auto fs = RealFs();
+  EXPECT_EQ(RunConversion(*fs, probe, cp, ui).outcome, RunOutcome::SettingsChanged);
+  EXPECT_FALSE(dir.Has("u001.ini"));
+}
+
+TEST_F(RunTest, AFailedSwitchLeavesSingleUserModeWorking) {
+  dir.Write("KumoTaba.ini", kOneUser);
+  FaultyFileSystem fs(RealFs());
+  fs.before_change = [](int, const std::string& path) { return path.find("KumoTaba.ini") == std::string::npos; };
+  ScriptedFrontEnd ui({"u001"});
+  RunReport r = Run(ui, fs);
+  EXPECT_EQ(r.outcome, RunOutcome::SwitchFailed);
+  EXPECT_EQ(ui.Last().id, MessageId::SwitchFailed);
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), kOneUser);
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+}
+
+struct CopyCase {
+  const char* name;
+  std::string file_path;  // the user's FilePath ("" for none); relative to the test folder
+  bool make_source, make_target;
+  std::optional<CopyFailure> problem;
+  const char* per_user_file_path;  // the FilePath in u001.ini afterwards (nullptr: key absent)
+};
+
+// Data copies: made without overwriting; a copy not made is named and the user keeps the
+// shared file.
+TEST_F(RunTest, DataCopies) {
+  const CopyCase cases[] = {
+      {"copied", "data/shared.kvt", true, false, std::nullopt, "data/u001.kvt"},
+      {"other extension", "data/SHARED.DAT", true, false, std::nullopt, "data/u001.kvt"},
+      {"source missing", "data/shared.kvt", false, false, CopyFailure::SourceMissing, "data/shared.kvt"},
+      {"target exists", "data/shared.kvt", true, true, CopyFailure::TargetExists, "data/shared.kvt"},
+      {"no FilePath", "", false, false, CopyFailure::SourceMissing, nullptr},
+      {"already the user's own", "data/u001.kvt", true, false, std::nullopt, "data/u001.kvt"},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root() / "data");
+    std::string fp = c.file_path.empty() ? "" : dir.Path(c.file_path);
+    dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n" + (fp.empty() ? std::string() : "FilePath=" + fp + "\r\n"));
+    if (c.make_source) dir.Write(c.file_path, "DATA");
+    if (c.make_target) dir.Write("data/u001.kvt", "MINE");
+    RunReport r = RunAll(/*copy_data=*/true);
+    ASSERT_EQ(r.outcome, RunOutcome::Converted);
+    ASSERT_EQ(r.copy_problems.size(), c.problem ? 1u : 0u);
+    if (c.problem) {
+      EXPECT_EQ(r.copy_problems[0].reason, *c.problem);
+      EXPECT_NE(last_text.find("複製できませんでした"), std::string::npos);
+    }
+    auto user = Profile::Parse(dir.Read("u001.ini"), cp);
+    EXPECT_EQ(user.Value("u001", "FilePath"),
+              c.per_user_file_path ? std::optional<std::string>(dir.Path(c.per_user_file_path)) : std::nullopt);
+    if (c.make_target) EXPECT_EQ(dir.Read("data/u001.kvt"), "MINE");
+    else if (c.make_source) EXPECT_EQ(dir.Read("data/u001.kvt"), "DATA");
+    EXPECT_TRUE(!c.make_source || dir.Read(c.file_path) == "DATA");  // the shared file stays
+  }
+}
+
+TEST_F(RunTest, ConvertsInListOrderAndAsksForTheCheckBoxPerUser) {
+  dir.Write("KumoTaba.ini", "[b]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n[a]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n");
+  dir.Write("s.kvt", "DATA");
+  struct Toggling : ScriptedFrontEnd {
+    using ScriptedFrontEnd::ScriptedFrontEnd;
+    bool CopyDataChecked() override { return asked++ == 0; }  // checked for the first user only
+    int asked = 0;
+  } ui({"a", "b"});
+  RunReport r = Run(ui);
+  ASSERT_EQ(r.converted.size(), 2u);
+  EXPECT_EQ(r.converted[0].user_id, "a");
+  EXPECT_TRUE(dir.Has("a.kvt"));
+  EXPECT_FALSE(dir.Has("b.kvt"));
+}
+
+}  // namespace
+}  // namespace q4t::testing

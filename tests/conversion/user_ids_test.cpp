@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "conversion/user_ids.h"
+
+namespace q4t {
+namespace {
+
+TEST(UserIdsTest, UnsafeIdsAndWhy) {
+  const struct {
+    const char* id;
+    std::optional<SkipReason> reason;
+  } cases[] = {
+      {"u001", std::nullopt},
+      {"Default", std::nullopt},
+      {"\x8e\x52\x93\x63", std::nullopt},          // 山田
+      {"\x95\x5C\x8e\xa6", std::nullopt},          // 表示: trail byte 0x5C is no backslash
+      {"\x83\x7C", std::nullopt},                  // ポ: trail byte 0x7C is no '|'
+      {"a.b", std::nullopt},
+      {"CONSOLE", std::nullopt},
+      {"COM0", std::nullopt},
+      {"kumotaba2", std::nullopt},
+      {"", SkipReason::Empty},
+      {".", SkipReason::DotName},
+      {"..", SkipReason::DotName},
+      {"a\\b", SkipReason::BadCharacter},
+      {"..\\x", SkipReason::BadCharacter},
+      {"a/b", SkipReason::BadCharacter},
+      {"C:x", SkipReason::BadCharacter},
+      {"a*", SkipReason::BadCharacter},
+      {"a?", SkipReason::BadCharacter},
+      {"a\"", SkipReason::BadCharacter},
+      {"<a>", SkipReason::BadCharacter},
+      {"a|b", SkipReason::BadCharacter},
+      {"a\tb", SkipReason::BadCharacter},
+      {"u001 ", SkipReason::TrailingSpaceOrDot},
+      {"u001.", SkipReason::TrailingSpaceOrDot},
+      {"CON", SkipReason::DeviceName},
+      {"con", SkipReason::DeviceName},
+      {"nul.txt", SkipReason::DeviceName},
+      {"Com1", SkipReason::DeviceName},
+      {"LPT9.x.y", SkipReason::DeviceName},
+      {"PRN", SkipReason::DeviceName},
+      {"AUX", SkipReason::DeviceName},
+      {"KumoTaba", SkipReason::SettingsName},
+      {"KUMOTABA", SkipReason::SettingsName},
+  };
+  CodePage cp = CodePage::Japanese();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(UnsafeIdReason(c.id, cp), c.reason);
+  }
+}
+
+TEST(UserIdsTest, SingleByteCodePageHasNoTrailBytes) {
+  // In code page 1252, 0x95 is a character of its own, so the 0x5C after it is a backslash.
+  auto cp = CodePage::Get(1252);
+  ASSERT_TRUE(cp.ok());
+  EXPECT_EQ(UnsafeIdReason("\x95\x5C", *cp), SkipReason::BadCharacter);
+}
+
+}  // namespace
+}  // namespace q4t
