@@ -7,10 +7,10 @@
 namespace q4t {
 namespace {
 
-// Shift-JIS characters whose second byte is a separator or the extension mark.
+// Shift-JIS double-byte sequences, most with a separator byte in second place.
 const std::string kHyo = "\x95\x5c";  // U+8868, second byte is the backslash byte
 const std::string kSo = "\x83\x5c";   // U+30BD, second byte is the backslash byte
-const std::string kKa = "\x89\x2f";   // U+89E3, second byte is the slash byte
+const std::string kKa = "\x89\x2f";   // a lead byte, then the slash byte (malformed, yet one character)
 const std::string kA = "\x82\xa0";    // U+3042, second byte above 0x7F
 
 CodePage Cp(unsigned id) {
