@@ -7,8 +7,10 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   target_compile_options(gmock PRIVATE -w)
   add_library(GTest::gtest_main ALIAS gtest_main)
   add_library(GTest::gmock ALIAS gmock)
+  set(Q4T_HAVE_GTEST ON)
 else()
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  set(Q4T_HAVE_GTEST ${GTest_FOUND})
 endif()
 
 # q4t_add_test(name SOURCES ... LIBS ...): one gtest program, one CTest entry. Under Wine a
