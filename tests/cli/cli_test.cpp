@@ -1,0 +1,100 @@
+// q4t-convert as a user runs it: the real program on a copy of the sample installation.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
+
+namespace q4t::testing {
+namespace {
+
+struct Ran {
+  int code;
+  std::string out;
+};
+
+// Runs q4t-convert with `args` (shell words) and standard input from /dev/null.
+Ran Convert(const std::string& args) {
+  std::string command = std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(std::string(Q4T_SOURCE_DIR) + "/examples/sample", dir.root(),
+                          std::filesystem::copy_options::recursive);
+  }
+  std::string Folder() const { return "'" + dir.root().string() + "'"; }
+  TempFolder dir;
+};
+
+TEST_F(CliTest, UsageAndNothingToConvert) {
+  EXPECT_EQ(Convert("--help").code, 0);
+  EXPECT_EQ(Convert("--bogus").code, 2);
+  EXPECT_EQ(Convert("--codepage 12345 " + Folder()).code, 2);
+  EXPECT_EQ(Convert("/nonexistent-folder").code, 2);
+  std::filesystem::remove(dir.root() / "KumoTaba.ini");
+  Ran r = Convert("--yes " + Folder());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("設定は有りません"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
+  auto before = dir.Snapshot();
+  Ran plan = Convert("--dry-run --copy-data " + Folder());
+  EXPECT_EQ(plan.code, 0) << plan.out;
+  EXPECT_NE(plan.out.find("変換しない: CON (Windowsの予約名です)"), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("山田 → 山田.ini"), std::string::npos) << plan.out;
+  Ran refused = Convert(Folder());
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.out.find("--yes"), std::string::npos);
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST_F(CliTest, ConvertsTheSampleWithDataCopies) {
+  std::string former = dir.Read("KumoTaba.ini");
+  Ran r = Convert("--yes --copy-data --json " + Folder());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto json = nlohmann::json::parse(r.out.substr(r.out.find("{\n")));
+  EXPECT_EQ(json["outcome"], "converted");
+  EXPECT_EQ(json["skipped"][0]["user"], "CON");
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[Default]\r\nMU=1\r\n");
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old"), former);
+  // Japanese user IDs become UTF-8 names here; the settings inside stay code page 932 bytes.
+  EXPECT_EQ(dir.Read("山田.ini").substr(0, 6), "[\x8e\x52\x93\x63]");
+  EXPECT_TRUE(dir.Has("表示係.ini"));
+  EXPECT_FALSE(dir.Has("CON.ini"));
+  // Relative FilePath values resolve against the folder; the value written stays a Windows path.
+  EXPECT_EQ(dir.Read("data/u001.kvt"), dir.Read("data/shared.kvt"));
+  EXPECT_NE(dir.Read("u001.ini").find("FilePath=data\\u001.kvt\r\n"), std::string::npos) << dir.Read("u001.ini");
+  EXPECT_EQ(Convert("--yes " + Folder()).code, 1);  // already multi-user
+}
+
+TEST_F(CliTest, AnExistingBackupAborts) {
+  dir.Write("KumoTaba.ini.old", "[earlier]\r\n");
+  Ran r = Convert("--yes " + Folder());
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("\"KumoTaba.ini.old\"が既に存在します"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, MappedDriveIsFollowedAndTheValueStaysWindows) {
+  std::filesystem::create_directories(dir.root() / "d" / "Data");
+  dir.Write("d/Data/shared.kvt", "DATA");
+  dir.Write("KumoTaba.ini", "[u001]\r\nFilePath=D:\\Data\\shared.kvt\r\n");
+  Ran r = Convert("--yes --copy-data --map 'D:=" + (dir.root() / "d").string() + "' " + Folder());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(dir.Read("d/Data/u001.kvt"), "DATA");
+  EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nFilePath=D:\\Data\\u001.kvt\r\n");
+}
+
+}  // namespace
+}  // namespace q4t::testing
