@@ -1,0 +1,35 @@
+#include "app/dialog_front_end.h"
+
+#include "app/wide_text.h"
+
+UINT MessageBoxType(const q4t::Message& message) {
+  UINT type = message.buttons == q4t::BoxButtons::OkCancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
+  switch (message.icon) {
+    case q4t::BoxIcon::Information:
+      return type | MB_ICONINFORMATION;
+    case q4t::BoxIcon::Warning:
+      return type | MB_ICONWARNING;
+    case q4t::BoxIcon::Error:
+      return type | MB_ICONERROR;
+  }
+  return type;
+}
+
+q4t::Answer ShowMessageBox(HWND owner, const q4t::Message& message) {
+  const std::wstring text = WideFromUtf8(message.text);
+  const int answer = ::MessageBoxW(owner, text.c_str(), L"Q4T", MessageBoxType(message));
+  return answer == IDOK ? q4t::Answer::Ok : q4t::Answer::Cancel;
+}
+
+int DialogFrontEnd::UserCount() { return list_.GetCount(); }
+
+std::string DialogFrontEnd::UserAt(int index) {
+  const DWORD_PTR at = list_.GetItemData(index);
+  // Every entry was given its index when it was added; anything else is no user of ours.
+  if (at >= users_.size()) return {};
+  return users_[at];
+}
+
+bool DialogFrontEnd::CopyDataChecked() { return copy_data_.GetCheck() == BST_CHECKED; }
+
+q4t::Answer DialogFrontEnd::Show(const q4t::Message& message) { return ShowMessageBox(owner_, message); }
