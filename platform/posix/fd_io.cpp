@@ -1,0 +1,106 @@
+#include "platform/posix/fd_io.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace q4t::posix {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+Error::Kind KindOf(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR: return Error::Kind::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return Error::Kind::Denied;
+    case EEXIST: return Error::Kind::Exists;
+    case ENAMETOOLONG: return Error::Kind::TooLong;
+    default: return Error::Kind::Io;
+  }
+}
+
+// read() that retries when a signal interrupts it.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+  ssize_t n;
+  do n = ::read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+}  // namespace
+
+Error ErrnoError(int code, const char* operation, const std::string& path) {
+  return Error{KindOf(code), operation, path, code, std::strerror(code)};
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int Fd::Close() {
+  if (fd_ < 0) return 0;
+  const int result = ::close(fd_);
+  fd_ = -1;
+  return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int ReadAll(int fd, std::string& out) {
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    out.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
+int CopyAll(int from, int to) {
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    const ssize_t n = ReadSome(from, buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (int e = WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return e;
+  }
+}
+
+int CompareAll(int fd, std::string_view bytes, bool& equal) {
+  std::vector<char> buffer(kChunk);
+  equal = true;
+  for (;;) {
+    const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    const auto got = static_cast<std::size_t>(n);
+    if (got == 0) {
+      equal = bytes.empty();
+      return 0;
+    }
+    if (got > bytes.size() || std::memcmp(buffer.data(), bytes.data(), got) != 0) {
+      equal = false;
+      return 0;
+    }
+    bytes.remove_prefix(got);
+  }
+}
+
+}  // namespace q4t::posix

@@ -1,0 +1,59 @@
+// Where a Windows-style name (bytes in the settings file's code page, '\' or '/' between the
+// parts, perhaps a drive or a share in front) lives on this file system: the parts converted to
+// UTF-8, each found ignoring letter case as Windows would find it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/result.h"
+
+namespace q4t::posix {
+
+struct NativeName {
+  std::string path;            // the UTF-8 path, spelled as the entry on disk where one exists
+  std::string folder;          // the UTF-8 path of the folder that holds it
+  std::string leaf;            // the last part as it is, or will be, on disk
+  bool exists = false;         // an entry of this name, in any letter case, exists
+  bool folder_exists = false;  // every folder on the way exists
+};
+
+class NativeNames {
+ public:
+  // `prefix_map`: leading "D:" or "\\server\share" (any letter case, either separator) to a
+  // local folder, given as a native path and used as it is.
+  NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map);
+
+  // NotFound for a drive or share that no prefix maps; Encoding for a part the code page
+  // cannot decode; Invalid when the code page itself is unknown.
+  Result<NativeName> Find(const std::string& path, const char* operation);
+
+  // Keep the remembered folder listings true to what this object itself did.
+  void Created(const std::string& folder, const std::string& leaf);
+  void Removed(const std::string& folder, const std::string& leaf);
+
+ private:
+  using Listing = std::unordered_map<std::u16string, std::string>;  // folded name -> name on disk
+
+  struct Start {
+    std::string base;       // the folder the rest is relative to; empty for the current one
+    std::string_view rest;  // what follows the prefix
+  };
+  Result<Start> StartOf(std::string_view path, const char* operation) const;
+  Result<std::string> ToUtf8(std::string_view part, const std::string& path, const char* operation) const;
+  // The entry of `folder` whose name folds to the same key as `part`, if any; one listing of a
+  // folder serves every later lookup in it.
+  const std::string* FindIgnoringCase(const std::string& folder, std::string_view part);
+  Listing& ListingOf(const std::string& folder);
+
+  unsigned code_page_;
+  std::optional<CodePage> cp_;
+  std::vector<std::pair<std::string, std::string>> prefix_map_;
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+}  // namespace q4t::posix

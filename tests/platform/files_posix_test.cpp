@@ -1,0 +1,146 @@
+// What only the POSIX file system does: follow Windows drives and shares to local folders,
+// keep the spelling already on disk, remember folder listings, and sync in one go.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "files_fixture.h"
+
+namespace q4t::testing {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+class PrefixMapTest : public FilesTest {
+ protected:
+  PrefixMapTest() {
+    const std::string root = folder_.root().string();
+    Reopen({932,
+            {{"D:", root + "/d"}, {"\\\\server\\share", root + "/share"}, {"\\\\server\\" + kHyo, root + "/hyo"}}});
+  }
+};
+
+TEST_F(PrefixMapTest, DrivesAndSharesLeadToTheirFolders) {
+  Put("d/Data/keep", "");
+  Put("share/keep", "");
+  Put("hyo/keep", "");
+  const struct {
+    std::string path;
+    std::string lands_in;  // empty: refused
+  } cases[] = {
+      {"D:\\Data\\u001.ini", "d/Data/u001.ini"},
+      {"d:/data/u002.ini", "d/Data/u002.ini"},
+      {"D:u003.ini", "d/u003.ini"},
+      {"\\\\server\\share\\u004.ini", "share/u004.ini"},
+      {"\\\\SERVER\\Share\\u005.ini", "share/u005.ini"},
+      {"//server/share/u006.ini", "share/u006.ini"},
+      {"\\\\server\\" + kHyo + "\\u007.ini", "hyo/u007.ini"},
+      {"E:\\u008.ini", ""},
+      {"\\\\server\\shared\\u009.ini", ""},
+      {"\\\\other\\share\\u010.ini", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Status s = fs_->WriteFileAtomic(c.path, c.path);
+    if (c.lands_in.empty()) {
+      ASSERT_FALSE(s.ok());
+      EXPECT_EQ(s.error().kind, Error::Kind::NotFound);
+      EXPECT_EQ(s.error().path, c.path);
+      EXPECT_NE(s.error().detail.find("no local folder"), std::string::npos) << s.error().detail;
+    } else {
+      ASSERT_TRUE(s.ok()) << s.error().Describe();
+      EXPECT_EQ(Get(c.lands_in), c.path);
+    }
+  }
+  EXPECT_EQ(AllFiles().size(), 3u + 7u);
+}
+
+TEST_F(PrefixMapTest, UnmappedDriveNamesTheDrive) {
+  auto read = fs_->ReadFile("E:\\KumoTaba.ini");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().kind, Error::Kind::NotFound);
+  EXPECT_NE(read.error().detail.find("\"E:\""), std::string::npos) << read.error().detail;
+  auto share = fs_->Exists("\\\\nas\\users\\x.kvt");
+  ASSERT_FALSE(share.ok());
+  EXPECT_NE(share.error().detail.find("\"\\\\nas\\users\""), std::string::npos) << share.error().detail;
+}
+
+TEST_F(FilesTest, TheSpellingOnDiskIsKept) {
+  Put("U001.INI", "old");
+  Put("src.kvt", "data");
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("u001.ini"), "new"));
+  ASSERT_TRUE(fs_->RenameReplace(At("SRC.KVT"), At("u001.INI")));
+  EXPECT_EQ(AllFiles(), (Files{{"U001.INI", "data"}}));
+}
+
+TEST_F(FilesTest, FilesThisObjectMadeAreFoundByAnySpelling) {
+  // The first lookup by another spelling lists the folder; later ones must see what this
+  // object added or took away since.
+  auto before = fs_->Exists(At("A.INI"));
+  ASSERT_TRUE(before.ok());
+  EXPECT_FALSE(*before);
+
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("a.ini"), "a"));
+  ASSERT_TRUE(fs_->CopyNoReplace(At("A.INI"), At("b.ini")));
+  ASSERT_TRUE(fs_->LinkNoReplace(At("B.INI"), At("c.ini")));
+  ASSERT_TRUE(fs_->RenameReplace(At("C.INI"), At("d.ini")));
+  const struct {
+    std::string name;
+    bool exists;
+  } cases[] = {{"A.INI", true}, {"B.ini", true}, {"C.Ini", false}, {"D.INI", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto exists = fs_->Exists(At(c.name));
+    ASSERT_TRUE(exists.ok());
+    EXPECT_EQ(*exists, c.exists);
+  }
+  Status again = fs_->CopyNoReplace(At("a.ini"), At("D.INI"));
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.error().kind, Error::Kind::Exists);
+  EXPECT_EQ(AllFiles(), (Files{{"a.ini", "a"}, {"b.ini", "a"}, {"d.ini", "a"}}));
+}
+
+TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
+  Put("private.ini", "old");
+  ASSERT_EQ(::chmod(Disk("private.ini").c_str(), 0600), 0);
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("private.ini"), "new"));
+  struct stat st;
+  ASSERT_EQ(::stat(Disk("private.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FilesTest, NamesTheCodePageCannotReadAreRefused) {
+  const std::string bad = "\x81\x20.ini";  // a lead byte before a space: no character of 932
+  Status s = fs_->WriteFileAtomic(At(bad), "x");
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().kind, Error::Kind::Encoding);
+  EXPECT_EQ(s.error().path, At(bad));
+  EXPECT_EQ(AllFiles(), Files{});
+
+  auto unknown = OpenSystemFileSystem({12345, {}});
+  auto read = unknown->ReadFile(At("x.ini"));
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().kind, Error::Kind::Invalid);
+}
+
+TEST_F(FilesTest, BarrierSyncsWrittenFoldersAndNeedsAnExistingFolder) {
+  Put("sub/keep", "");
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("sub\\u001.ini"), "x"));
+  EXPECT_TRUE(fs_->Barrier(folder_.root().string() + "\\"));
+
+  // A folder written to and then removed can no longer be synced, and says so.
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("sub\\u002.ini"), "y"));
+  std::filesystem::remove_all(Disk("sub"));
+  Status gone = fs_->Barrier(folder_.root().string());
+  ASSERT_FALSE(gone.ok());
+  EXPECT_EQ(gone.error().path, At("sub\\u002.ini"));
+
+  Status missing = fs_->Barrier(At("nowhere"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind, Error::Kind::NotFound);
+}
+
+}  // namespace
+}  // namespace q4t::testing
