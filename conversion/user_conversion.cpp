@@ -55,6 +55,14 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
   return std::nullopt;
 }
 
+// Writes `value` so that it reads back as itself. A value read from between quotes, or with
+// white space at either end, would lose them in a plain "key=value" line; such a value is
+// written between quotes again.
+void SetValueExactly(Profile& file, const std::string& section, const std::string& key, const std::string& value) {
+  file.Set(section, key, value);
+  if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
+}
+
 }  // namespace
 
 Result<std::string> UserSettingsPath(const std::string& settings_path, const std::string& user_id,
@@ -78,7 +86,7 @@ UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::stri
   }
   auto previous_file_path = user_file->Value(user_id, kFilePathKey);
   for (const std::string& key : settings.KeyNames(user_id))
-    user_file->Set(user_id, key, settings.GetString(user_id, key, ""));
+    SetValueExactly(*user_file, user_id, key, settings.GetString(user_id, key, ""));
   if (copy_data)
     out.copy_problem = CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);
   if (Status s = fs.WriteFileAtomic(*path, user_file->Serialize()); !s) {

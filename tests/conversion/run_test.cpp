@@ -45,6 +45,19 @@ TEST_F(RunTest, ExistingPerUserFileIsMergedInto) {
   EXPECT_EQ(dir.Read("u001.ini"), "; kept\r\n[u001]\r\nA=new\r\nMine=keep\r\nB=2\r\n");
 }
 
+// Every value reads back from the per-user file as it read from the settings file, white space
+// and quotes included.
+TEST_F(RunTest, ValuesReadBackAsTheyReadBefore) {
+  dir.Write("KumoTaba.ini",
+            "[u001]\r\nTheme=\"  dark  \"\r\nQuoted=\"\"x\"\"\r\nSingle='y'\r\nPlain=a b\r\nEmpty=\r\nLong=" +
+                std::string(10000, 'v') + "\r\n");
+  Profile before = Profile::Parse(dir.Read("KumoTaba.ini"), cp);
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  Profile after = Profile::Parse(dir.Read("u001.ini"), cp);
+  ASSERT_EQ(after.KeyNames("u001"), before.KeyNames("u001"));
+  for (const std::string& key : before.KeyNames("u001")) EXPECT_EQ(after.Value("u001", key), before.Value("u001", key)) << key;
+}
+
 TEST_F(RunTest, SectionWithoutKeysGetsNoFile) {
   dir.Write("KumoTaba.ini", "[empty]\r\n[u001]\r\nA=1\r\n");
   RunReport r = RunAll();
