@@ -52,7 +52,8 @@ class FileSystem {
 struct FileSystemOptions {
   unsigned code_page = 932;  // the code page of the names passed in
   // POSIX only: path prefixes ("D:", "\\\\server\\share") mapped to local folders, so that the
-  // Windows paths stored in settings files can be followed.
+  // Windows paths stored in settings files can be followed. The folders are native paths, used
+  // as they are; a drive or share that no prefix maps is a NotFound error.
   std::vector<std::pair<std::string, std::string>> prefix_map;
 };
 

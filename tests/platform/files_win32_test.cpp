@@ -77,6 +77,19 @@ TEST_F(FilesTest, CopyOfAReadOnlyFileIsFlushedAndKeepsItsAttribute) {
   for (const char* name : {"shared.kvt", "u001.kvt"}) SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(FilesTest, NamesInAnotherCodePageAreConvertedForTheSystem) {
+  ASSERT_EQ(GetACP(), 932u) << "run under the Japanese locale";
+  Reopen({65001, {}});
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("山田.ini"), "utf-8 name"));
+  EXPECT_EQ(AllFiles(), (Files{{"山田.ini", "utf-8 name"}}));
+
+  Status s = fs_->WriteFileAtomic(At("한.ini"), "x");  // no character of code page 932
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().kind, Error::Kind::Encoding);
+  EXPECT_EQ(s.error().path, At("한.ini"));
+  EXPECT_EQ(AllFiles().size(), 1u);
+}
+
 TEST_F(FilesTest, ErrorsCarryTheSystemsCodeAndMessage) {
   auto read = fs_->ReadFile(At("none.ini"));
   ASSERT_FALSE(read.ok());
