@@ -1,0 +1,88 @@
+// A profile file held as its own bytes plus a compact index: where every section header and
+// every key line starts, and hash sets over their case-folded names. Names and values are read
+// out of the text again when asked for, so the parsed form stays small beside the file.
+// Edits are kept beside the text (replaced lines, lines added to a section, new sections) and
+// applied when the file is written out, leaving every other byte as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile/file_encoding.h"
+#include "profile/line_parser.h"
+#include "profile/name_index.h"
+
+namespace q4t::ini {
+
+// Where a line lives: its offset in the text, or, with the top bit set, its number among the
+// lines written since the file was read.
+using LineRef = std::uint64_t;
+constexpr LineRef kWritten = LineRef{1} << 63;
+constexpr std::uint32_t kNone = NameIndex::kNone;
+
+class Document {
+ public:
+  // `text` in the working encoding; `lead` its lead bytes (none for UTF-8).
+  Document(WorkingText text, const LeadTable& lead);
+
+  Encoding encoding() const { return encoding_; }
+  const LeadTable& lead() const { return lead_; }
+
+  // Names are taken as QueryName gives them, in the working encoding.
+  std::uint32_t SectionCount() const { return static_cast<std::uint32_t>(sections_.size()); }
+  std::string_view SectionName(std::uint32_t s) const;
+  std::uint32_t FindSection(std::string_view name) const;
+  std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
+  // The keys of section `s` in file order, then those written since.
+  std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
+  Line KeyLine(std::uint32_t k) const { return ParseLine(LineText(keys_[k]), lead_); }
+
+  // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
+  // when it is missing.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // The text with every edit applied, in the working encoding.
+  std::string Render() const;
+
+ private:
+  struct Section {
+    LineRef header;
+    std::uint32_t first_key = 0;  // keys read from the file: keys_[first_key, first_key + key_count)
+    std::uint32_t key_count = 0;
+    std::uint32_t added = kNone;  // its list in added_keys_, once keys were written to it
+    std::uint64_t insert_at = 0;  // written keys go here: just after its last non-blank line
+  };
+
+  void Parse();
+  bool OpenSection(std::uint64_t header);
+  void AddFileKey(std::uint64_t line, std::string_view name);
+  std::string_view LineText(LineRef line) const;
+  std::uint64_t SectionHash(std::uint32_t s) const;
+  std::uint64_t KeyHash(std::uint32_t s, std::string_view name) const;
+  std::uint64_t KeyHashOf(std::uint32_t k) const;
+  std::uint32_t SectionOfKey(std::uint32_t k) const;
+  bool KeyIn(std::uint32_t k, std::uint32_t s) const;
+  std::uint32_t AddSection(std::string_view name);
+  void AddKey(std::uint32_t s, std::string_view key, std::string_view value);
+  void ReplaceValue(std::uint32_t k, std::string_view value);
+  LineRef Write(std::string line);
+
+  Encoding encoding_;
+  std::string text_;
+  LeadTable lead_;
+  bool open_end_ = false;  // the text's last line has no line break
+
+  std::vector<Section> sections_;  // file order, then sections written since
+  std::uint32_t file_sections_ = 0;
+  std::vector<LineRef> keys_;      // keys of the first section of each name, then keys written since
+  std::uint32_t file_keys_ = 0;
+  std::vector<std::uint32_t> written_key_section_;  // section of each key written since
+  std::vector<std::vector<std::uint32_t>> added_keys_;
+  std::vector<std::string> written_;                // written lines, without line break
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> replaced_;  // file line replaced, by key
+  NameIndex section_index_;
+  NameIndex key_index_;
+};
+
+}  // namespace q4t::ini

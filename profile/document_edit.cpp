@@ -1,0 +1,112 @@
+// Writing, the way WritePrivateProfileStringA edits a file on Windows: the key's own line is
+// replaced, a new key goes just after the last non-blank line of its section, a new section
+// is appended at the end, and each of these lines ends in CR LF. Nothing else is touched.
+#include <algorithm>
+
+#include "profile/document.h"
+
+namespace q4t::ini {
+
+namespace {
+
+constexpr std::string_view kBreak = "\r\n";
+
+struct Splice {
+  std::uint64_t at;   // offset in the text
+  bool insert;        // keys added to a section (else a replaced key line)
+  std::uint32_t id;   // the section, or the key
+};
+
+}  // namespace
+
+void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::uint32_t s = FindSection(section);
+  if (s == kNone) s = AddSection(section);
+  std::uint32_t k = FindKey(s, key);
+  if (k == kNone) {
+    AddKey(s, key, value);
+  } else {
+    ReplaceValue(k, value);
+  }
+}
+
+LineRef Document::Write(std::string line) {
+  written_.push_back(std::move(line));
+  return kWritten | (written_.size() - 1);
+}
+
+std::uint32_t Document::AddSection(std::string_view name) {
+  std::string header;
+  header.reserve(name.size() + 2);
+  header.append("[").append(name).append("]");
+  std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
+  sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0});
+  // Hashed as the header reads back, which is what every later lookup compares against.
+  section_index_.Insert(SectionHash(s), s, [this](std::uint32_t e) { return SectionHash(e); });
+  return s;
+}
+
+void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view value) {
+  std::string line;
+  line.reserve(key.size() + 1 + value.size());
+  line.append(key).append("=").append(value);
+  std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
+  keys_.push_back(Write(std::move(line)));
+  written_key_section_.push_back(s);
+  Section& sec = sections_[s];
+  if (sec.added == kNone) {
+    sec.added = static_cast<std::uint32_t>(added_keys_.size());
+    added_keys_.emplace_back();
+  }
+  added_keys_[sec.added].push_back(k);
+  key_index_.Insert(KeyHashOf(k), k, [this](std::uint32_t e) { return KeyHashOf(e); });
+}
+
+// The line becomes "name=value", the name spelt as the file has it.
+void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
+  std::string_view name = KeyLine(k).name;
+  std::string line;
+  line.reserve(name.size() + 1 + value.size());
+  line.append(name).append("=").append(value);
+  if (keys_[k] & kWritten) {
+    written_[keys_[k] & ~kWritten] = std::move(line);
+    return;
+  }
+  replaced_.push_back({keys_[k], k});
+  keys_[k] = Write(std::move(line));
+}
+
+std::string Document::Render() const {
+  std::vector<Splice> splices;
+  for (auto [at, k] : replaced_) splices.push_back({at, false, k});
+  for (std::uint32_t s = 0; s < file_sections_; ++s)
+    if (sections_[s].added != kNone) splices.push_back({sections_[s].insert_at, true, s});
+  std::sort(splices.begin(), splices.end(),
+            [](const Splice& a, const Splice& b) { return a.at != b.at ? a.at < b.at : a.insert > b.insert; });
+
+  std::string out;
+  out.reserve(text_.size() + 64);
+  bool open = open_end_;  // the output so far ends inside a line
+  auto put_line = [&](std::string_view line) { out.append(line).append(kBreak); };
+  std::size_t pos = 0;
+  for (const Splice& sp : splices) {
+    out.append(text_, pos, sp.at - pos);
+    pos = sp.at;
+    if (!sp.insert) {
+      out.append(LineText(keys_[sp.id]));
+      pos = FindLineEnd(text_, sp.at, lead_).end;
+      continue;
+    }
+    if (sp.at == text_.size() && open) out.append(kBreak), open = false;
+    for (std::uint32_t k : added_keys_[sections_[sp.id].added]) put_line(LineText(keys_[k]));
+  }
+  out.append(text_, pos, std::string::npos);
+  for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
+    if (open) out.append(kBreak), open = false;
+    put_line(LineText(sections_[s].header));
+    for (std::uint32_t k : added_keys_[sections_[s].added]) put_line(LineText(keys_[k]));
+  }
+  return out;
+}
+
+}  // namespace q4t::ini

@@ -1,0 +1,74 @@
+#include "profile/file_encoding.h"
+
+#include "platform/text.h"
+
+namespace q4t::ini {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::u16string Utf16FromBytes(std::string_view bytes, bool big_endian) {
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto b0 = static_cast<unsigned char>(bytes[2 * i]);
+    auto b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
+    out[i] = static_cast<char16_t>(big_endian ? (b0 << 8 | b1) : (b1 << 8 | b0));
+  }
+  return out;
+}
+
+std::string BytesFromUtf16(std::u16string_view text, bool big_endian) {
+  std::string out;
+  out.reserve(2 * text.size() + 2);
+  auto put = [&](char16_t c) {
+    char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += big_endian ? hi : lo;
+    out += big_endian ? lo : hi;
+  };
+  put(u'\uFEFF');
+  for (char16_t c : text) put(c);
+  return out;
+}
+
+}  // namespace
+
+WorkingText DecodeFile(std::string bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+    bytes.erase(0, 3);
+    return {Encoding::Utf8, std::move(bytes)};
+  }
+  bool le = StartsWith(bytes, "\xFF\xFE"), be = StartsWith(bytes, "\xFE\xFF");
+  if (!le && !be) return {Encoding::Ansi, std::move(bytes)};
+  std::u16string wide = Utf16FromBytes(std::string_view(bytes).substr(2), be);
+  bytes = std::string();  // the UTF-8 copy is built next; do not hold both
+  return {le ? Encoding::Utf16Le : Encoding::Utf16Be, Utf16ToUtf8(wide)};
+}
+
+std::string EncodeFile(std::string text, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Ansi: return text;
+    case Encoding::Utf8: return text.insert(0, "\xEF\xBB\xBF");
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+      std::u16string wide = Utf8ToUtf16(text, /*lenient=*/true).value();
+      return BytesFromUtf16(wide, encoding == Encoding::Utf16Be);
+    }
+  }
+  return text;
+}
+
+std::string ToAnsi(std::string_view text, Encoding encoding, unsigned cp) {
+  if (encoding == Encoding::Ansi) return std::string(text);
+  auto wide = Utf8ToUtf16(text, /*lenient=*/true);
+  auto ansi = Utf16ToAnsi(*wide, cp, /*lenient=*/true);
+  return ansi ? std::move(*ansi) : std::string(text);
+}
+
+std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned cp) {
+  if (encoding == Encoding::Ansi) return std::string(ansi);
+  auto wide = AnsiToUtf16(ansi, cp, /*lenient=*/true);
+  return wide ? Utf16ToUtf8(*wide) : std::string(ansi);
+}
+
+}  // namespace q4t::ini

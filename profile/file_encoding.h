@@ -1,0 +1,26 @@
+// The encodings a profile file can come in. A file that starts with a UTF-8 or UTF-16
+// byte-order mark is worked on as UTF-8 (its structure is ASCII, and UTF-8 never hides an ASCII
+// byte inside a character) and its names and values are handed out in the ANSI code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace q4t::ini {
+
+enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
+struct WorkingText {
+  Encoding encoding = Encoding::Ansi;
+  std::string text;  // ANSI bytes as read, or UTF-8 without the mark
+};
+
+WorkingText DecodeFile(std::string bytes);
+// The file's bytes again, with the mark it had.
+std::string EncodeFile(std::string text, Encoding encoding);
+
+// Working text to the caller's ANSI code page, and back. Identity for ANSI files.
+std::string ToAnsi(std::string_view text, Encoding encoding, unsigned cp);
+std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned cp);
+
+}  // namespace q4t::ini

@@ -1,0 +1,75 @@
+// An open-addressing hash set of entry numbers. It stores no names and no hashes: the owner
+// tells it how to hash an entry and how to compare one, so a slot costs four bytes and a
+// settings file of millions of keys stays close to its own size in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace q4t::ini {
+
+class NameIndex {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  // Room for `count` entries without growing.
+  void Reserve(std::size_t count, auto hash_of) { Grow(CapacityFor(count), hash_of); }
+
+  // The entry with this hash for which `matches(entry)` holds, or kNone.
+  std::uint32_t Find(std::uint64_t hash, auto matches) const {
+    if (slots_.empty()) return kNone;
+    for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+      std::uint32_t slot = slots_[i];
+      if (slot == 0) return kNone;
+      if (matches(slot - 1)) return slot - 1;
+    }
+  }
+
+  // Adds an entry known to be absent. `hash_of(entry)` recomputes hashes when the table grows.
+  void Insert(std::uint64_t hash, std::uint32_t entry, auto hash_of) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow(CapacityFor(count_ + 1), hash_of);
+    Place(hash, entry);
+    ++count_;
+  }
+
+  // Adds `entry` unless one that `matches` is there already; answers whether it was added.
+  // One walk along the probe sequence, for building the index while a file is read.
+  bool InsertIfAbsent(std::uint64_t hash, std::uint32_t entry, auto matches, auto hash_of) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow(CapacityFor(count_ + 1), hash_of);
+    std::size_t i = hash & mask();
+    for (; slots_[i] != 0; i = (i + 1) & mask())
+      if (matches(slots_[i] - 1)) return false;
+    slots_[i] = entry + 1;
+    ++count_;
+    return true;
+  }
+
+ private:
+  static std::size_t CapacityFor(std::size_t count) {
+    std::size_t cap = 16;
+    while (cap * 3 < count * 4 + 4) cap *= 2;
+    return cap;
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  void Place(std::uint64_t hash, std::uint32_t entry) {
+    std::size_t i = hash & mask();
+    while (slots_[i] != 0) i = (i + 1) & mask();
+    slots_[i] = entry + 1;
+  }
+
+  void Grow(std::size_t capacity, auto hash_of) {
+    if (capacity <= slots_.size()) return;
+    std::vector<std::uint32_t> old;
+    old.swap(slots_);
+    slots_.assign(capacity, 0);
+    for (std::uint32_t slot : old)
+      if (slot != 0) Place(hash_of(slot - 1), slot - 1);
+  }
+
+  std::vector<std::uint32_t> slots_;  // entry + 1; 0 marks a free slot
+  std::size_t count_ = 0;
+};
+
+}  // namespace q4t::ini

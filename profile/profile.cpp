@@ -1,0 +1,105 @@
+#include "profile/profile.h"
+
+#include "profile/document.h"
+#include "profile/profile_int.h"
+
+namespace q4t {
+
+struct Profile::Impl {
+  CodePage cp;
+  ini::Document doc;
+
+  // A caller's name in the file's encoding, cut at NUL.
+  std::string Given(std::string_view name) const {
+    return ini::FromAnsi(ini::CutAtNul(name), doc.encoding(), cp.id());
+  }
+  // ... and with white space trimmed, as names are looked up when a key is given too.
+  std::string Query(std::string_view name) const { return std::string(ini::QueryName(Given(name), doc.lead())); }
+  std::string Answer(std::string_view text) const { return ini::ToAnsi(text, doc.encoding(), cp.id()); }
+  std::uint32_t FindKey(std::string_view section, std::string_view key) const {
+    std::uint32_t s = doc.FindSection(Query(section));
+    return s == ini::kNone ? ini::kNone : doc.FindKey(s, Query(key));
+  }
+};
+
+namespace {
+
+// Bytes that begin a double-byte character in the text the document scans. A file with a
+// byte-order mark is scanned as UTF-8, where no byte needs that rule.
+ini::LeadTable LeadBytesFor(const CodePage& cp, ini::Encoding encoding) {
+  ini::LeadTable lead{};
+  if (encoding != ini::Encoding::Ansi) return lead;
+  for (unsigned b = 0; b < lead.size(); ++b) lead[b] = cp.IsLeadByte(static_cast<unsigned char>(b));
+  return lead;
+}
+
+// The default as GetPrivateProfileStringA returns it: trailing blanks dropped, but never its
+// first character.
+std::string DefaultAnswer(std::string_view def) {
+  def = ini::CutAtNul(def);
+  while (def.size() > 1 && def.back() == ' ') def.remove_suffix(1);
+  return std::string(def);
+}
+
+}  // namespace
+
+Profile::Profile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Profile::Profile(Profile&&) noexcept = default;
+Profile& Profile::operator=(Profile&&) noexcept = default;
+Profile::~Profile() = default;
+
+Profile Profile::Parse(std::string bytes, const CodePage& cp) {
+  ini::WorkingText text = ini::DecodeFile(std::move(bytes));
+  ini::LeadTable lead = LeadBytesFor(cp, text.encoding);
+  return Profile(std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead)}));
+}
+
+Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
+
+std::vector<std::string> Profile::SectionNames() const {
+  std::vector<std::string> names;
+  names.reserve(impl_->doc.SectionCount());
+  for (std::uint32_t s = 0; s < impl_->doc.SectionCount(); ++s) names.push_back(impl_->Answer(impl_->doc.SectionName(s)));
+  return names;
+}
+
+std::vector<std::string> Profile::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
+  if (s == ini::kNone) return names;
+  for (std::uint32_t k : impl_->doc.KeysOf(s)) {
+    std::string_view name = ini::CutAtNul(impl_->doc.KeyLine(k).name);
+    if (!ini::IsCommentName(name)) names.push_back(impl_->Answer(name));
+  }
+  return names;
+}
+
+bool Profile::HasSection(std::string_view section) const {
+  return impl_->doc.FindSection(impl_->Given(section)) != ini::kNone;
+}
+
+std::optional<std::string> Profile::Value(std::string_view section, std::string_view key) const {
+  std::uint32_t k = impl_->FindKey(section, key);
+  if (k == ini::kNone) return std::nullopt;
+  return impl_->Answer(ini::AnswerValue(impl_->doc.KeyLine(k).value, impl_->doc.lead()));
+}
+
+std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def) const {
+  std::optional<std::string> value = Value(section, key);
+  return value ? std::move(*value) : DefaultAnswer(def);
+}
+
+int Profile::GetInt(std::string_view section, std::string_view key, int def) const {
+  std::optional<std::string> value = Value(section, key);
+  if (!value || value->empty()) return def;
+  return ini::ParseProfileInt(*value);
+}
+
+void Profile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string text = ini::FromAnsi(ini::CutAtNul(value), impl_->doc.encoding(), impl_->cp.id());
+  impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
+}
+
+std::string Profile::Serialize() const { return ini::EncodeFile(impl_->doc.Render(), impl_->doc.encoding()); }
+
+}  // namespace q4t
