@@ -5,8 +5,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gmock PRIVATE -w)
-  # GoogleTest needs std::mutex, which the win32 thread model of mingw-w64 lacks.
-  target_compile_options(gtest PUBLIC -include ${CMAKE_SOURCE_DIR}/cmake/mingw-threads/mingw_std_mutex.h)
   # Newer GoogleTest sources define these aliases themselves.
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
