@@ -1,9 +1,5 @@
 // Our path rules held against the C runtime's _splitpath, _makepath and _mbscmp, with the
 // runtime's multibyte code page set to the code page under test.
-#include <mbctype.h>
-#include <mbstring.h>
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +7,11 @@
 #include <vector>
 
 #include "platform/path_rules.h"
+
+// Last: <mbctype.h> defines macros (_M1, _M2) that clash with names in the C++ library headers.
+#include <mbctype.h>
+#include <mbstring.h>
+#include <stdlib.h>
 
 namespace q4t {
 namespace {
