@@ -40,7 +40,7 @@ void Document::Parse() {
     open_end_ = !bounds.has_break;
     pos = bounds.next;
   }
-  keys_.shrink_to_fit();
+  if (keys_.capacity() > keys_.size() + keys_.size() / 4) keys_.shrink_to_fit();
 }
 
 // Adds the section read at `header`; indexes it and answers true unless an earlier one has its name.
@@ -62,7 +62,9 @@ void Document::AddFileKey(std::uint64_t line, std::string_view name) {
   file_keys_ = k + 1;
   ++sections_[s].key_count;
   std::uint64_t hash = KeyHash(s, name);
-  auto same = [&](std::uint32_t other) { return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, lead_); };
+  auto same = [&](std::uint32_t other) {
+    return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, lead_);
+  };
   key_index_.InsertIfAbsent(hash, k, same, [this](std::uint32_t e) { return KeyHashOf(e); });
 }
 

@@ -104,6 +104,7 @@ std::string Document::Render() const {
   for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
     if (open) out.append(kBreak), open = false;
     put_line(LineText(sections_[s].header));
+    if (sections_[s].added == kNone) continue;
     for (std::uint32_t k : added_keys_[sections_[s].added]) put_line(LineText(keys_[k]));
   }
   return out;

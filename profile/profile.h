@@ -29,10 +29,14 @@ class Profile {
   // A profile with no content, for a file that does not exist yet.
   static Profile Empty(const CodePage& cp);
 
+  // Every "[name]" line, duplicates and "[]" included; lines before the first belong to none.
   std::vector<std::string> SectionNames() const;
-  // Empty when the section is missing or has no keys.
+  // Empty when the section is missing or has no keys. Duplicate keys are all listed, comment
+  // lines (';') are not. The section name is taken as given, untrimmed, as the real function
+  // takes it when it lists keys.
   std::vector<std::string> KeyNames(std::string_view section) const;
   bool HasSection(std::string_view section) const;
+  // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;

@@ -5,9 +5,10 @@
 // other letter case and padded with spaces, plus the questions each fixture is about.
 // Writes: the same calls made through both; the files must read back alike, and where the
 // file holds nothing that Wine would rewrite (comments, blank lines, spacing, lone CR or LF),
-// they must be the same bytes. Two fixtures are left out on purpose, because Wine answers
-// them unlike Windows: keys before the first section (Wine reads them as section "") and a
-// section named "[]" (Wine neither lists nor finds it). The native tests pin our answers there.
+// they must be the same bytes. Where Wine answers unlike Windows we answer as Windows does, so
+// those questions are not asked here: keys before the first section (Wine reads them as
+// section ""), a section named "[]" (Wine neither lists nor finds it), writes of more than
+// 32767 characters (Wine cuts them). The native tests pin our answers there.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,8 @@ std::vector<ReadCase> ReadCases() {
       {"lines_without_equals.ini", true,
        {Value("s", "just text"), Value("s", "after"), Value("s", "[open"), Value("t", "also text")}},
       {"line_ends.ini", true, {Value("mixed", "k5")}},
+      // Only what Wine lists is surveyed, so its reading of these keys as section "" stays out.
+      {"keys_before_first_section.ini", true, {Value("s", "early")}},
       {"section_headers.ini", true, {Keys("a"), Keys("a]b]c"), Keys("tail]text"), Keys("c"), Value("x", "k")}},
       {"nul_bytes.ini", true, {Value("s", "b"), Value("s", "d"), Value("t", "k"), Value("t\x01u", "k")}},
       {"integers.ini", true, {Int("i", "missing", -3), Int("nowhere", "plain", 5)}},
