@@ -1,0 +1,527 @@
+// Q4T.exe driven from outside, as a user drives it: each test copies the program into a fresh
+// folder with a settings file, starts it, reads its dialog and message boxes, clicks, and
+// checks the folder afterwards.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_session.h"
+#include "conversion/conversion_run.h"
+#include "conversion/messages.h"
+#include "help_listener.h"
+#include "installation.h"
+#include "remote_ui.h"
+#include "test_folder.h"
+#include "text_fit.h"
+
+namespace dialog_test {
+namespace {
+
+const std::wstring kConvertCaption = L"設定ファイルの変換";
+const std::wstring kExitCaption = L"終了";
+const std::wstring kLabel = L"現在利用中のユーザ : ";
+const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
+const std::wstring kCopyDataWarning =
+    L"既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
+    L"元のファイルは削除せず残します。不要な場合は手動で削除してください。";
+const std::wstring kConfirm = L"変換を開始します";
+const std::wstring kDone = L"変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました";
+const std::wstring kNotConverted = L"変換は実行できませんでした";
+
+// Two users sharing one data file, written as KumoTaba writes it.
+std::string TwoUsers(const Installation& inst) {
+  const std::string shared = Utf8(inst.folder / L"data\\shared.kvt");
+  return Ini({"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]", "FilePath=" + shared, "Name=一郎", "Color=3"});
+}
+
+void ExpectNoFurtherBox(const AppSession& app) {
+  auto box = app.WaitForBox(1500);
+  EXPECT_FALSE(box.has_value()) << "unexpected box: " << Utf8(box ? box->text : L"");
+}
+
+// The box the test expects next: read, compared, photographed, answered.
+void ExpectBox(const AppSession& app, const std::wstring& text, BoxIcon icon, const std::vector<int>& buttons,
+               int answer, const std::string& screenshot = {}) {
+  auto box = app.WaitForBox();
+  ASSERT_TRUE(box.has_value()) << "no message box appeared; expected: " << Utf8(text);
+  EXPECT_EQ(box->owner, app.dialog());
+  EXPECT_EQ(Utf8(box->caption), "Q4T");
+  EXPECT_EQ(Utf8(box->text), Utf8(text));
+  EXPECT_EQ(box->icon, icon);
+  EXPECT_EQ(box->buttons, buttons);
+  EXPECT_EQ(box->default_button, IDOK);
+  if (!screenshot.empty()) app.Screenshot(screenshot);
+  EXPECT_TRUE(app.Answer(*box, answer));
+}
+
+// ---------------------------------------------------------------------------------------------
+// States in which nothing can be converted.
+
+struct UnavailableCase {
+  const char* name;
+  std::function<void(Installation&)> prepare;
+  std::wstring status;
+};
+
+class UnavailableState : public ::testing::TestWithParam<UnavailableCase> {};
+
+TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
+  const UnavailableCase& c = GetParam();
+  Installation inst(Wide(c.name));
+  c.prepare(inst);
+  const FolderContents before = Snapshot(inst.folder.path());
+
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const DialogView view = app->Read();
+  app->Screenshot(std::string("state-") + c.name);
+
+  EXPECT_EQ(Utf8(view.caption), "Q4T");
+  EXPECT_EQ(Utf8(view.convert.text), Utf8(c.status));
+  EXPECT_FALSE(view.convert.enabled);
+  EXPECT_FALSE(view.copy_data.enabled);
+  EXPECT_EQ(view.copy_data_check, BST_UNCHECKED);
+  EXPECT_TRUE(view.users.empty());
+  EXPECT_TRUE(view.exit.enabled);
+  EXPECT_EQ(Utf8(view.exit.text), Utf8(kExitCaption));
+  EXPECT_EQ(view.focus_id, IDCANCEL);
+  ExpectTextsFit(view);
+
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+// A settings path of 262 bytes for an executable path of 257: the program starts, the
+// settings file cannot be named.
+void MakeDeepFolder(Installation& inst) {
+  std::wstring deep = inst.folder.path();
+  const std::size_t target = 249;
+  while (deep.size() < target) {
+    const std::size_t part = std::min<std::size_t>(60, target - deep.size() - 1);
+    deep += L"\\" + std::wstring(part, L'd');
+    MakeFolder(deep);
+  }
+  inst.MoveProgramTo(deep);
+}
+
+const std::wstring kNoSettings = L"設定は有りません";
+const std::wstring kMultiUser = L"既にマルチユーザモードに設定されています";
+const std::wstring kNoUsers = L"利用者は検出されませんでした";
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, UnavailableState,
+    ::testing::Values(
+        // A settings file in the current folder does not count: only the one beside the program.
+        UnavailableCase{"missing",
+                        [](Installation& inst) { inst.WriteInWorkFolder(L"KumoTaba.ini", Ini({"[u001]", "a=1"})); },
+                        kNoSettings},
+        UnavailableCase{"folder", [](Installation& inst) { MakeFolder(inst.folder / L"KumoTaba.ini"); }, kNoSettings},
+        UnavailableCase{"locked",
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"[u001]", "a=1"}));
+                          inst.HoldSettings(/*share=*/0);
+                        },
+                        kNoSettings},
+        UnavailableCase{"multi-user",
+                        [](Installation& inst) { inst.Settings(Ini({"[Default]", "MU=1", "[u001]", "a=1"})); },
+                        kMultiUser},
+        UnavailableCase{"multi-user-any-number",
+                        [](Installation& inst) { inst.Settings(Ini({"[u001]", "a=1", "[Default]", "MU=-2"})); },
+                        kMultiUser},
+        UnavailableCase{"empty", [](Installation& inst) { inst.Settings(""); }, kNoUsers},
+        UnavailableCase{"comments-only", [](Installation& inst) { inst.Settings(Ini({"; KumoTaba", "; none"})); },
+                        kNoUsers},
+        UnavailableCase{"path-too-long",
+                        [](Installation& inst) {
+                          MakeDeepFolder(inst);
+                          inst.Settings(Ini({"[u001]", "a=1"}));
+                        },
+                        L"設定ファイルのパスが長すぎます"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+// ---------------------------------------------------------------------------------------------
+// State Ready: the list.
+
+struct ReadyCase {
+  const char* name;
+  std::wstring folder;
+};
+
+class ReadyState : public ::testing::TestWithParam<ReadyCase> {};
+
+TEST_P(ReadyState, ListsEveryUserSortedAndOffersTheConversion) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932), the system's is " << ::GetACP();
+  Installation inst(GetParam().folder);
+  // File order differs from sorted order; Default (MU=0) is a user like any other.
+  const std::vector<std::wstring> in_file = {L"u003", L"ユーザ２", L"Default", L"abc", L"u001", L"Zeta"};
+  std::vector<std::string> lines;
+  for (const std::wstring& id : in_file) {
+    lines.push_back("[" + Utf8(id) + "]");
+    lines.push_back(id == L"Default" ? "MU=0" : "Name=x");
+  }
+  inst.Settings(Ini(lines));
+
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const DialogView view = app->Read();
+  app->Screenshot(std::string("ready-") + GetParam().name);
+
+  EXPECT_EQ(view.users, SortedLikeListBox(in_file));
+  EXPECT_EQ(Utf8(view.caption), "Q4T");
+  EXPECT_EQ(Utf8(view.label.text), Utf8(kLabel));
+  EXPECT_EQ(Utf8(view.convert.text), Utf8(kConvertCaption));
+  EXPECT_TRUE(view.convert.enabled);
+  EXPECT_EQ(Utf8(view.copy_data.text), Utf8(kCopyDataCaption));
+  EXPECT_TRUE(view.copy_data.enabled);
+  EXPECT_EQ(view.copy_data_check, BST_UNCHECKED);
+  EXPECT_TRUE(view.exit.enabled);
+  EXPECT_EQ(view.focus_id, IDOK);
+  ExpectTextsFit(view);
+  ExpectLayoutMatchesTemplate(app->dialog());
+  ExpectCentredInWorkArea(app->dialog());
+  ExpectSmallIconInCaption(app->dialog(), inst.exe());
+
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, ReadyState,
+                         ::testing::Values(ReadyCase{"plain", L"plain"},
+                                           // 表 and ソ end in the backslash byte in code page 932.
+                                           ReadyCase{"japanese", L"表ソ能の設定フォルダ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadyState, LongListScrollsWithoutSnappingToWholeLines) {
+  Installation inst(L"long");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) {
+    lines.push_back("[user" + std::to_string(100 + i) + "]");
+    lines.push_back("a=1");
+  }
+  inst.Settings(Ini(lines));
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const DialogView view = app->Read();
+  app->Screenshot("ready-long-list");
+  EXPECT_EQ(view.users.size(), 40u);
+  EXPECT_TRUE(view.list.style & WS_VSCROLL);
+  // Every control where the template puts it; the list box keeps its height rather than one
+  // rounded to whole lines.
+  ExpectLayoutMatchesTemplate(app->dialog());
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check box.
+
+TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
+  Installation inst(L"check");
+  inst.Settings(TwoUsers(inst));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(1002);
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK, "copy-data-warning");
+  EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
+
+  app->Click(1002);
+  ExpectNoFurtherBox(*app);
+  EXPECT_EQ(app->Read().copy_data_check, BST_UNCHECKED);
+  // The dialog is the active window again, as a user sees it.
+  app->Screenshot("ready-active");
+
+  app->Click(1002);
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
+
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving without converting.
+
+struct LeaveCase {
+  const char* name;
+  std::function<void(const AppSession&)> leave;
+};
+
+class Leaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(Leaving, EndsTheProgramWithoutABoxOrAnyFileTouched) {
+  Installation inst(L"leave");
+  inst.Settings(TwoUsers(inst));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  // With the box ticked, too: leaving still converts nothing.
+  app->Click(1002);
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+
+  GetParam().leave(*app);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, Leaving,
+                         ::testing::Values(LeaveCase{"ExitButton", [](const AppSession& a) { a.Click(IDCANCEL); }},
+                                           LeaveCase{"Escape", [](const AppSession& a) { a.Key(VK_ESCAPE); }},
+                                           LeaveCase{"CloseBox", [](const AppSession& a) { a.CloseBox(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dialog, F1AsksTheHelpEngineForTheDialogsContextInTheHelpFileBesideTheProgram) {
+  HelpListener engine;
+  ASSERT_TRUE(engine.ok());
+  Installation inst(L"help");
+  inst.Settings(TwoUsers(inst));
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Key(VK_F1);
+  ASSERT_TRUE(WaitFor(10000, [&] { return !engine.requests().empty(); })) << "no help request arrived";
+  const HelpRequest& request = engine.requests().front();
+  EXPECT_EQ(request.command, static_cast<unsigned>(HELP_CONTEXT));
+  EXPECT_EQ(request.data, 0x20066ul);
+  EXPECT_EQ(request.file, Sjis(inst.folder / L"Q4T.HLP"));
+  EXPECT_TRUE(app->Running());
+
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(engine.requests().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The conversion run.
+
+TEST(Conversion, CancelAtTheConfirmationTouchesNothing) {
+  Installation inst(L"cancel");
+  inst.Settings(TwoUsers(inst));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL, "confirm");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+struct RunCase {
+  const char* name;
+  bool copy_data;
+};
+
+class FullRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
+  const bool copy = GetParam().copy_data;
+  Installation inst(L"run");
+  MakeFolder(inst.folder / L"data");
+  const std::string shared_bytes = "shared data\r\n";
+  WriteBytes(inst.folder / L"data\\shared.kvt", shared_bytes);
+  const std::string original = TwoUsers(inst);
+  inst.Settings(original);
+
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  if (copy) {
+    app->Click(1002);
+    ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  }
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK, copy ? "done" : "");
+  EXPECT_TRUE(app->WaitForExit());
+
+  const std::string shared = Sjis(inst.folder / L"data\\shared.kvt");
+  const std::string copy1 = Sjis(inst.folder / L"data\\u001.kvt");
+  const std::string copy2 = Sjis(inst.folder / L"data\\u002.kvt");
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old"), original);
+  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), (ProfileView{{"Default", {{"MU", "1"}}}}));
+  EXPECT_EQ(ReadProfile(inst.folder / L"u001.ini"),
+            (ProfileView{{"u001", {{"FilePath", copy ? copy1 : shared}, {"Name", Sjis(L"一郎")}, {"Color", "3"}}}}));
+  EXPECT_EQ(ReadProfile(inst.folder / L"u002.ini"),
+            (ProfileView{{"u002", {{"FilePath", copy ? copy2 : shared}, {"Name", Sjis(L"二郎")}}}}));
+  EXPECT_EQ(ReadBytes(inst.folder / L"data\\shared.kvt"), shared_bytes);
+  if (copy) {
+    EXPECT_EQ(ReadBytes(inst.folder / L"data\\u001.kvt"), shared_bytes);
+    EXPECT_EQ(ReadBytes(inst.folder / L"data\\u002.kvt"), shared_bytes);
+  }
+  FolderContents expected_names = {{L"KumoTaba.ini", ""}, {L"KumoTaba.ini.old", ""}, {L"Q4T.exe", ""},
+                                   {L"u001.ini", ""},     {L"u002.ini", ""},         {L"data\\", ""},
+                                   {L"data\\shared.kvt", ""}, {L"work\\", ""}};
+  if (copy) {
+    expected_names[L"data\\u001.kvt"] = "";
+    expected_names[L"data\\u002.kvt"] = "";
+  }
+  FolderContents names = Snapshot(inst.folder.path());
+  for (auto& entry : names) entry.second.clear();
+  EXPECT_EQ(names, expected_names);
+
+  // The next start finds the marker and offers nothing.
+  auto again = inst.Start();
+  ASSERT_TRUE(again) << inst.start_error;
+  EXPECT_EQ(Utf8(again->Read().convert.text), Utf8(kMultiUser));
+  EXPECT_FALSE(again->Read().convert.enabled);
+  again->Click(IDCANCEL);
+  EXPECT_TRUE(again->WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversion, FullRun,
+                         ::testing::Values(RunCase{"SharedDataFile", false}, RunCase{"CopiedDataFiles", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, AnIdThatDoesNotSurviveARoundTripIsConvertedUnderItsExactBytes) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932)";
+  Installation inst(L"bytes");
+  // 0xED 0x40 shows as U+7E8A, which code page 932 writes back as 0xFA 0x5C: a name taken from
+  // the list box's text would miss this section.
+  const std::string id = "\xED\x40";
+  inst.Settings("[" + id + "]\r\nName=a\r\n[u001]\r\nName=b\r\n");
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  EXPECT_EQ(app->Read().users, SortedLikeListBox({L"\u7E8A", L"u001"}));
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
+  EXPECT_TRUE(app->WaitForExit());
+  const auto written = ReadBytes(inst.folder / L"\u7E8A.ini");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_NE(written->find("[" + id + "]"), std::string::npos) << *written;
+  EXPECT_NE(written->find("Name=a"), std::string::npos) << *written;
+}
+
+TEST(Conversion, TheConvertCommandWithNothingListedShowsTheEmptyListBoxAndTouchesNothing) {
+  Installation inst(L"empty-list");
+  inst.Settings(Ini({"; no users"}));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  EXPECT_TRUE(app->Read().users.empty());
+
+  // The button is disabled, but the command can still reach the dialog (IDOK in any other way).
+  app->Command(IDOK);
+  ExpectBox(*app, kNotConverted, BoxIcon::Error, {IDOK}, IDOK, "empty-list");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
+  Installation inst(L"backup");
+  inst.Settings(TwoUsers(inst));
+  WriteBytes(inst.folder / L"KumoTaba.ini.old", "[Default]\r\nMU=0\r\n[old]\r\na=1\r\n");
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage().text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
+  Installation inst(L"changed");
+  inst.Settings(TwoUsers(inst));
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  // KumoTaba (or anyone) writes the file while the dialog is open.
+  inst.Settings(TwoUsers(inst) + Ini({"[u003]", "Name=new"}));
+  const FolderContents before = Snapshot(inst.folder.path());
+
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage().text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
+  Installation inst(L"write-failed");
+  const std::string original = TwoUsers(inst);
+  inst.Settings(original);
+  // A folder takes the name of u002's settings file.
+  MakeFolder(inst.folder / L"u002.ini");
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  auto box = app->WaitForBox();
+  ASSERT_TRUE(box.has_value());
+  app->Screenshot("write-failed");
+  const std::string prefix = Utf8(kNotConverted) + "\n\n次のファイルを書き込めませんでした:\n・" + Utf8(inst.folder / L"u002.ini");
+  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  EXPECT_EQ(Utf8(box->caption), "Q4T");
+  EXPECT_EQ(box->icon, BoxIcon::Error);
+  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+  EXPECT_TRUE(app->Answer(*box, IDOK));
+  EXPECT_TRUE(app->WaitForExit());
+
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
+  EXPECT_FALSE(ReadBytes(inst.folder / L"KumoTaba.ini.old").has_value());
+  EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
+}
+
+TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
+  Installation inst(L"switch-failed");
+  const std::string original = TwoUsers(inst);
+  inst.Settings(original);
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  // Another program reads the settings file and lets nobody rename or delete it meanwhile.
+  inst.HoldSettings(FILE_SHARE_READ);
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  auto box = app->WaitForBox();
+  ASSERT_TRUE(box.has_value());
+  app->Screenshot("switch-failed");
+  const std::string prefix = Utf8(kNotConverted) + "\n\n設定ファイルを切り替えられませんでした:\n・";
+  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  EXPECT_EQ(box->icon, BoxIcon::Error);
+  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+  EXPECT_TRUE(app->Answer(*box, IDOK));
+  EXPECT_TRUE(app->WaitForExit());
+  inst.ReleaseSettings();
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
+}
+
+TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
+  Installation inst(L"skipped");
+  MakeFolder(inst.folder / L"data");
+  inst.Settings(Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  app->Click(1002);
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+
+  q4t::RunReport report;
+  report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+            "confirm-skipped");
+  report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
+                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing, ""});
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
+  EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
+}
+
+}  // namespace
+}  // namespace dialog_test
