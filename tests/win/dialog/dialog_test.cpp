@@ -38,6 +38,11 @@ std::string TwoUsers(const Installation& inst) {
   return Ini({"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]", "FilePath=" + shared, "Name=一郎", "Color=3"});
 }
 
+// The system's reason for a failure arrives in the box as text, not as undecodable bytes.
+void ExpectReadable(const std::wstring& text) {
+  EXPECT_EQ(text.find(L'\uFFFD'), std::wstring::npos) << "undecodable bytes in: " << Utf8(text);
+}
+
 void ExpectNoFurtherBox(const AppSession& app) {
   auto box = app.WaitForBox(1500);
   EXPECT_FALSE(box.has_value()) << "unexpected box: " << Utf8(box ? box->text : L"");
@@ -65,6 +70,7 @@ struct UnavailableCase {
   const char* name;
   std::function<void(Installation&)> prepare;
   std::wstring status;
+  friend void PrintTo(const UnavailableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnavailableState : public ::testing::TestWithParam<UnavailableCase> {};
@@ -156,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReadyCase {
   const char* name;
   std::wstring folder;
+  friend void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadyState : public ::testing::TestWithParam<ReadyCase> {};
@@ -258,6 +265,7 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
 struct LeaveCase {
   const char* name;
   std::function<void(const AppSession&)> leave;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Leaving : public ::testing::TestWithParam<LeaveCase> {};
@@ -323,6 +331,7 @@ TEST(Conversion, CancelAtTheConfirmationTouchesNothing) {
 struct RunCase {
   const char* name;
   bool copy_data;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FullRun : public ::testing::TestWithParam<RunCase> {};
@@ -466,6 +475,7 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   app->Screenshot("write-failed");
   const std::string prefix = Utf8(kNotConverted) + "\n\n次のファイルを書き込めませんでした:\n・" + Utf8(inst.folder / L"u002.ini");
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  ExpectReadable(box->text);
   EXPECT_EQ(Utf8(box->caption), "Q4T");
   EXPECT_EQ(box->icon, BoxIcon::Error);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
@@ -493,6 +503,7 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   app->Screenshot("switch-failed");
   const std::string prefix = Utf8(kNotConverted) + "\n\n設定ファイルを切り替えられませんでした:\n・";
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  ExpectReadable(box->text);
   EXPECT_EQ(box->icon, BoxIcon::Error);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_TRUE(app->Answer(*box, IDOK));
