@@ -23,6 +23,7 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   HWND dialog() const { return dialog_; }
+  DWORD thread_id() const { return thread_id_; }
   DialogView Read() const { return ReadDialog(dialog_, thread_id_); }
 
   void Click(int control_id) const;  // BM_CLICK, as a mouse click on the control

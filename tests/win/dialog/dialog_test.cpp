@@ -17,6 +17,7 @@
 #include "remote_ui.h"
 #include "test_folder.h"
 #include "text_fit.h"
+#include "window_probe.h"
 
 namespace dialog_test {
 namespace {
@@ -226,6 +227,26 @@ TEST(ReadyState, LongListScrollsWithoutSnappingToWholeLines) {
   // Every control where the template puts it; the list box keeps its height rather than one
   // rounded to whole lines.
   ExpectLayoutMatchesTemplate(app->dialog());
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+TEST(Dialog, HoldsTheModulesSharedIconItsOwnSmallIconAndDragsTheLargeOne) {
+  Installation inst(L"icons");
+  inst.Settings(TwoUsers(inst));
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const auto probe = ProbeWindow(app->dialog(), app->thread_id());
+  ASSERT_TRUE(probe.has_value()) << "the probe got no answer from inside the program";
+  // The large icon is the one LoadIcon shares for the module; the small one is a 16x16 image
+  // of the dialog's own, and the drag icon is the large one.
+  EXPECT_NE(probe->big_icon, 0u);
+  EXPECT_EQ(probe->big_icon, probe->module_icon);
+  EXPECT_EQ(probe->big_size, (IconSize{32, 32}));
+  EXPECT_NE(probe->small_icon, 0u);
+  EXPECT_NE(probe->small_icon, probe->big_icon);
+  EXPECT_EQ(probe->small_size, (IconSize{16, 16}));
+  EXPECT_EQ(probe->drag_icon, probe->big_icon);
   app->Click(IDCANCEL);
   EXPECT_TRUE(app->WaitForExit());
 }
