@@ -38,7 +38,8 @@ Answer TerminalFrontEnd::Show(const Message& message) {
 }
 
 void TerminalFrontEnd::Progress(int done, int total) {
-  if (total < 200 || !IsTerminal(Stream::Err)) return;
+  static const bool terminal = IsTerminal(Stream::Err);
+  if (total < 200 || !terminal) return;
   if (done % 100 != 0 && done != total) return;
   WriteText(Stream::Err, "\r変換中 " + std::to_string(done) + " / " + std::to_string(total));
   progress_shown_ = done != total;

@@ -60,6 +60,8 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
 // written between quotes again.
 void SetValueExactly(Profile& file, const std::string& section, const std::string& key, const std::string& value) {
   file.Set(section, key, value);
+  auto at_risk = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\''; };
+  if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
   if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
 }
 
@@ -85,8 +87,7 @@ UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::stri
     return out;
   }
   auto previous_file_path = user_file->Value(user_id, kFilePathKey);
-  for (const std::string& key : settings.KeyNames(user_id))
-    SetValueExactly(*user_file, user_id, key, settings.GetString(user_id, key, ""));
+  for (const auto& [key, value] : settings.Entries(user_id)) SetValueExactly(*user_file, user_id, key, value);
   if (copy_data)
     out.copy_problem = CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);
   if (Status s = fs.WriteFileAtomic(*path, user_file->Serialize()); !s) {

@@ -74,6 +74,35 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
   return names;
 }
 
+std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  const ini::Document& doc = impl_->doc;
+  std::uint32_t s = doc.FindSection(impl_->Given(section));
+  if (s == ini::kNone) return entries;
+  std::vector<std::uint32_t> keys = doc.KeysOf(s);
+  std::vector<std::pair<std::string_view, std::uint32_t>> seen;  // for the first-wins rule
+  constexpr std::size_t kScanLimit = 64;  // beyond this, ask the index instead of scanning
+  for (std::uint32_t k : keys) {
+    ini::Line line = doc.KeyLine(k);
+    std::string_view name = ini::CutAtNul(line.name);
+    if (ini::IsCommentName(name)) continue;
+    std::uint32_t first = k;
+    if (keys.size() <= kScanLimit) {
+      for (const auto& [seen_name, seen_key] : seen)
+        if (ini::NamesEqual(seen_name, name, doc.lead())) {
+          first = seen_key;
+          break;
+        }
+      if (first == k) seen.emplace_back(name, k);
+    } else {
+      first = doc.FindKey(s, name);
+    }
+    std::string_view value = first == k ? line.value : doc.KeyLine(first).value;
+    entries.emplace_back(impl_->Answer(name), impl_->Answer(ini::AnswerValue(value, doc.lead())));
+  }
+  return entries;
+}
+
 bool Profile::HasSection(std::string_view section) const {
   return impl_->doc.FindSection(impl_->Given(section)) != ini::kNone;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -35,6 +36,9 @@ class Profile {
   // lines (';') are not. The section name is taken as given, untrimmed, as the real function
   // takes it when it lists keys.
   std::vector<std::string> KeyNames(std::string_view section) const;
+  // Every key of the section with its value, in file order, as KeyNames and GetString would
+  // answer them one by one; one pass over the section instead of a lookup per key.
+  std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.
