@@ -115,7 +115,19 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
 
   NativeName name;
   std::string current = start->base;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
+  std::size_t k = 0;
+  std::string folder_key;
+  if (parts.size() > 1) {
+    folder_key = start->base + '\0' +
+                 std::string(start->rest.substr(0, parts[parts.size() - 2].data() + parts[parts.size() - 2].size() -
+                                                       start->rest.data()));
+    if (auto known = folders_.find(folder_key); known != folders_.end()) {
+      current = known->second;
+      k = parts.size() - 1;
+    }
+  }
+  for (; k < parts.size(); ++k) {
+    if (k + 1 == parts.size() && k > 0 && !folder_key.empty()) folders_.try_emplace(folder_key, current);
     auto utf8 = ToUtf8(parts[k], path, operation);
     if (!utf8) return utf8.error();
     const bool last = k + 1 == parts.size();

@@ -54,6 +54,9 @@ class NativeNames {
   std::optional<CodePage> cp_;
   std::vector<std::pair<std::string, std::string>> prefix_map_;
   std::unordered_map<std::string, Listing> listings_;
+  // Folders already found on the way to a file, by the path that named them (start folder and
+  // the parts as given): a run touches thousands of files in the same few folders.
+  std::unordered_map<std::string, std::string> folders_;
 };
 
 }  // namespace q4t::posix
