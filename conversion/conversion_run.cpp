@@ -94,14 +94,14 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
 
   // Checks before anything is touched: the file is still the one the list came from, and the
   // backup name is free (or holds the trace of a switch that was interrupted).
-  auto unchanged = fs.ContentEquals(probe.settings_path, probe.bytes);
+  auto unchanged = fs.ContentEquals(probe.settings_path, probe.Bytes());
   if (!unchanged.ok() || !*unchanged) {
     say(SettingsChangedMessage());
     return Stop(std::move(report), RunOutcome::SettingsChanged);
   }
   auto backup_there = fs.Exists(report.backup_path);
   if (backup_there.ok() && *backup_there) {
-    auto trace = fs.ContentEquals(report.backup_path, probe.bytes);
+    auto trace = fs.ContentEquals(report.backup_path, probe.Bytes());
     report.resumed_switch = trace.ok() && *trace;
     if (!report.resumed_switch) {
       say(BackupExistsMessage());
@@ -129,7 +129,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     return Stop(std::move(report), RunOutcome::WriteFailed);
   }
 
-  SwitchResult switched = SwitchSettings(fs, probe.settings_path, probe.bytes, report.resumed_switch, cp);
+  SwitchResult switched = SwitchSettings(fs, probe.settings_path, probe.Bytes(), report.resumed_switch, cp);
   switch (switched.outcome) {
     case SwitchResult::Outcome::Switched:
       ui.Show(DoneMessage(report, cp.id()));

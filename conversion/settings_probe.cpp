@@ -32,7 +32,6 @@ ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, cons
     result.state = SettingsState::NoSettingsFile;
     return result;
   }
-  result.bytes = *bytes;
   Profile profile = Profile::Parse(std::move(*bytes), cp);
   // Marker, then sections: a file already in multi-user mode lists nobody.
   if (profile.GetInt("Default", "MU", 0) != 0) {

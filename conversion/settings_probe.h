@@ -28,8 +28,10 @@ struct ProbeResult {
   SettingsState state = SettingsState::NoSettingsFile;
   std::string settings_path;       // in the settings file's code page
   std::vector<std::string> users;  // section names in file order (state Ready only)
-  std::string bytes;               // the settings file as read, for the change check
   std::optional<Profile> profile;  // parsed once; the run reads every value from here
+
+  // The settings file as read (empty unless Ready), for the checks that it did not change.
+  std::string_view Bytes() const { return profile ? profile->SourceBytes() : std::string_view(); }
 };
 
 // The settings path beside the executable: its drive and directory with "KumoTaba.ini".

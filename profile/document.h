@@ -30,6 +30,8 @@ class Document {
   Document(WorkingText text, const LeadTable& lead);
 
   Encoding encoding() const { return encoding_; }
+  // The text as parsed; edits never change it.
+  const std::string& text() const { return text_; }
   const LeadTable& lead() const { return lead_; }
 
   // Names are taken as QueryName gives them, in the working encoding.

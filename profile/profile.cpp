@@ -8,6 +8,7 @@ namespace q4t {
 struct Profile::Impl {
   CodePage cp;
   ini::Document doc;
+  std::string marked_source;  // the bytes read, for a file with a byte-order mark only
 
   // A caller's name in the file's encoding, cut at NUL.
   std::string Given(std::string_view name) const {
@@ -49,9 +50,16 @@ Profile& Profile::operator=(Profile&&) noexcept = default;
 Profile::~Profile() = default;
 
 Profile Profile::Parse(std::string bytes, const CodePage& cp) {
+  // An ANSI file is parsed in place, so its text is the source; only a marked file, which is
+  // decoded first, keeps a copy of what was read.
+  std::string marked_source = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+                                      bytes.starts_with("\xFE\xFF")
+                                  ? bytes
+                                  : std::string();
   ini::WorkingText text = ini::DecodeFile(std::move(bytes));
+  if (text.encoding == ini::Encoding::Ansi) marked_source.clear();
   ini::LeadTable lead = LeadBytesFor(cp, text.encoding);
-  return Profile(std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead)}));
+  return Profile(std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead), std::move(marked_source)}));
 }
 
 Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
@@ -127,6 +135,11 @@ int Profile::GetInt(std::string_view section, std::string_view key, int def) con
 void Profile::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string text = ini::FromAnsi(ini::CutAtNul(value), impl_->doc.encoding(), impl_->cp.id());
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
+}
+
+std::string_view Profile::SourceBytes() const {
+  return impl_->doc.encoding() == ini::Encoding::Ansi ? std::string_view(impl_->doc.text())
+                                                      : std::string_view(impl_->marked_source);
 }
 
 std::string Profile::Serialize() const { return ini::EncodeFile(impl_->doc.Render(), impl_->doc.encoding()); }

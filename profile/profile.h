@@ -50,6 +50,9 @@ class Profile {
   // As WritePrivateProfileStringA(section, key, value).
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
+  // The bytes this profile was parsed from, unchanged by later edits.
+  std::string_view SourceBytes() const;
+
   // The file's bytes, in the encoding it was read in (ANSI, or UTF-16LE / UTF-8 with its BOM).
   std::string Serialize() const;
 

@@ -1,4 +1,4 @@
-// Entries(section) answers in one pass what KeyNames and GetString answer key by key, on every
+// SourceBytes() is what was read, edits or not. Entries(section) answers in one pass what KeyNames and GetString answer key by key, on every
 // fixture and on a section long enough to take the index path.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,9 @@ TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     Profile p = Profile::Parse(bytes.str(), cp);
+    EXPECT_EQ(p.SourceBytes(), bytes.str());  // the change checks compare the file with these
+    p.Set("new section", "k", "v");
+    EXPECT_EQ(p.SourceBytes(), bytes.str());
     for (const std::string& section : p.SectionNames()) ExpectSameAsKeyByKey(p, section);
     ++files;
   }
