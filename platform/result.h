@@ -26,7 +26,7 @@ struct Error {
   std::string operation;  // "open", "rename", "compose path", ...
   std::string path;       // the path concerned, in the settings file's code page
   int code = 0;           // errno or GetLastError()
-  std::string detail;     // the system's own text for `code`, or our explanation
+  std::string detail;     // the system's own text for `code`, or our explanation (UTF-8)
 
   std::string Describe() const {
     std::string s = operation;

@@ -1,5 +1,7 @@
 #include "platform/win32/win_error.h"
 
+#include "platform/text.h"
+
 namespace q4t::win32 {
 
 namespace {
@@ -25,12 +27,14 @@ Error::Kind KindOf(DWORD code) {
   }
 }
 
+// The system's text for `code`, in UTF-8 like every message text of ours.
 std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = n > 0 && text ? std::string(text, n) : "error " + std::to_string(code);
+                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = n > 0 && text ? Utf16ToUtf8(std::u16string_view(reinterpret_cast<char16_t*>(text), n))
+                                      : "error " + std::to_string(code);
   if (text) LocalFree(text);
   while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
     message.pop_back();
