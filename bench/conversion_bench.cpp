@@ -118,7 +118,35 @@ void BM_WriteFilesOnce(benchmark::State& state) {
   state.counters["users"] = users;
 }
 
+// The floor for atomic replacement: the same files, each written under a temporary name and
+// renamed into place (what every per-user file costs at least), then one flush.
+void BM_WriteFilesAtomically(benchmark::State& state) {
+  int users = static_cast<int>(state.range(0));
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < users; ++i) files.emplace_back(UserId(i) + ".ini", UserSection(i));
+  Folder folder("atomic");
+  for (auto _ : state) {
+    state.PauseTiming();
+    folder.Reset();
+    state.ResumeTiming();
+    for (const auto& [name, bytes] : files) {
+      std::string target = (folder.root() / name).string(), temp = target + ".tmp";
+      int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        state.SkipWithError("write failed");
+      }
+      close(fd);
+      if (rename(temp.c_str(), target.c_str()) != 0) state.SkipWithError("rename failed");
+    }
+    int dir = open(folder.root().c_str(), O_RDONLY | O_DIRECTORY);
+    syncfs(dir);
+    close(dir);
+  }
+  state.counters["users"] = users;
+}
+
 BENCHMARK(BM_WriteFilesOnce)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WriteFilesAtomically)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Convert)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Peak resident memory of a conversion in a child process of its own, so nothing of the
