@@ -62,7 +62,9 @@ TEST_F(InterruptedSwitchTest, EveryStopKeepsTheFilesWholeAndARerunFinishes) {
 
     std::string now = dir.Read("KumoTaba.ini");
     EXPECT_TRUE(now == kFormer || now == kFresh) << now;
-    if (dir.Has("KumoTaba.ini.old")) EXPECT_EQ(dir.Read("KumoTaba.ini.old"), kFormer);
+    if (dir.Has("KumoTaba.ini.old")) {
+      EXPECT_EQ(dir.Read("KumoTaba.ini.old"), kFormer);
+    }
 
     if (Probe().state == SettingsState::Ready) {
       RunReport again = RunAll();

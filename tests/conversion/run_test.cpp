@@ -195,8 +195,11 @@ TEST_F(RunTest, DataCopies) {
     auto user = Profile::Parse(dir.Read("u001.ini"), cp);
     EXPECT_EQ(user.Value("u001", "FilePath"),
               c.per_user_file_path ? std::optional<std::string>(dir.Path(c.per_user_file_path)) : std::nullopt);
-    if (c.make_target) EXPECT_EQ(dir.Read("data/u001.kvt"), "MINE");
-    else if (c.make_source) EXPECT_EQ(dir.Read("data/u001.kvt"), "DATA");
+    if (c.make_target) {
+      EXPECT_EQ(dir.Read("data/u001.kvt"), "MINE");  // never overwritten
+    } else if (c.make_source) {
+      EXPECT_EQ(dir.Read("data/u001.kvt"), "DATA");
+    }
     EXPECT_TRUE(!c.make_source || dir.Read(c.file_path) == "DATA");  // the shared file stays
   }
 }
