@@ -19,5 +19,10 @@ foreach(bits 64 32)
     add_test(NAME windows-${bits}
              COMMAND ${CMAKE_SOURCE_DIR}/tools/ctest-windows ${bits} ${dir})
     set_tests_properties(windows-${bits} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3000)
+    # Needs no Wine: every machine checks that the shipped executables stand alone.
+    foreach(exe cli/q4t-convert.exe app/Q4T.exe)
+      get_filename_component(name ${exe} NAME_WE)
+      add_test(NAME windows-${bits}-${name}-standalone COMMAND ${CMAKE_SOURCE_DIR}/tools/check-imports ${dir}/${exe})
+    endforeach()
   endif()
 endforeach()
