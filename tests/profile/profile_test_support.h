@@ -28,7 +28,15 @@ inline Profile LoadFixture(const std::string& name) {
   return Profile::Parse(std::move(bytes), CodePage::Japanese());
 }
 
+// Non-printable bytes as \xNN; the middle of a long string as its length and a checksum, so a
+// difference there still shows without filling the screen.
 inline std::string Escaped(const std::string& s) {
+  if (s.size() > 160) {
+    unsigned long long sum = 1469598103934665603ull;
+    for (unsigned char c : s) sum = (sum ^ c) * 1099511628211ull;
+    return Escaped(s.substr(0, 60)) + "...(" + std::to_string(s.size()) + " bytes, checksum " +
+           std::to_string(sum % 1000000007) + ")..." + Escaped(s.substr(s.size() - 40));
+  }
   std::string out;
   char hex[8];
   for (unsigned char c : s) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "profile/profile.h"
+#include "profile/profile_test_support.h"
 #include "support/temp_folder.h"
 
 namespace q4t {
@@ -39,31 +40,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Fixture(const std::string& name) {
-  return ReadBytes(std::string(Q4T_SOURCE_DIR) + "/tests/profile/fixtures/" + name);
-}
-
-// Non-printable bytes as \xNN, so a failure shows what differs; the middle of a long string
-// as its length and a checksum, so a difference there still shows.
-std::string Escaped(const std::string& s) {
-  if (s.size() > 160) {
-    unsigned long long sum = 1469598103934665603ull;
-    for (unsigned char c : s) sum = (sum ^ c) * 1099511628211ull;
-    return Escaped(s.substr(0, 60)) + "...(" + std::to_string(s.size()) + " bytes, checksum " +
-           std::to_string(sum % 1000000007) + ")..." + Escaped(s.substr(s.size() - 40));
-  }
-  std::string out;
-  char hex[8];
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  return out;
-}
+std::string Fixture(const std::string& name) { return testing::FixtureBytes(name); }
+using testing::Escaped;
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string out = "[";
