@@ -94,22 +94,27 @@ void BM_Convert(benchmark::State& state) {
   state.counters["users"] = users;
 }
 
-// The floor: the same per-user files, each opened, written and closed once, then one flush.
-void BM_WriteFilesOnce(benchmark::State& state) {
+// The floors: the same per-user files, each opened, written and closed once, then one flush;
+// with `atomic`, each is written under a temporary name and renamed into place, which is what
+// replacing a file atomically costs at least.
+void WriteFloor(benchmark::State& state, bool atomic) {
   int users = static_cast<int>(state.range(0));
   std::vector<std::pair<std::string, std::string>> files;
   for (int i = 0; i < users; ++i) files.emplace_back(UserId(i) + ".ini", UserSection(i));
-  Folder folder("floor");
+  Folder folder(atomic ? "atomic" : "floor");
   for (auto _ : state) {
     state.PauseTiming();
     folder.Reset();
     state.ResumeTiming();
     for (const auto& [name, bytes] : files) {
-      int fd = open((folder.root() / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      std::string target = (folder.root() / name).string();
+      std::string written = atomic ? target + ".tmp" : target;
+      int fd = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         state.SkipWithError("write failed");
       }
       close(fd);
+      if (atomic && rename(written.c_str(), target.c_str()) != 0) state.SkipWithError("rename failed");
     }
     int dir = open(folder.root().c_str(), O_RDONLY | O_DIRECTORY);
     syncfs(dir);
@@ -118,32 +123,8 @@ void BM_WriteFilesOnce(benchmark::State& state) {
   state.counters["users"] = users;
 }
 
-// The floor for atomic replacement: the same files, each written under a temporary name and
-// renamed into place (what every per-user file costs at least), then one flush.
-void BM_WriteFilesAtomically(benchmark::State& state) {
-  int users = static_cast<int>(state.range(0));
-  std::vector<std::pair<std::string, std::string>> files;
-  for (int i = 0; i < users; ++i) files.emplace_back(UserId(i) + ".ini", UserSection(i));
-  Folder folder("atomic");
-  for (auto _ : state) {
-    state.PauseTiming();
-    folder.Reset();
-    state.ResumeTiming();
-    for (const auto& [name, bytes] : files) {
-      std::string target = (folder.root() / name).string(), temp = target + ".tmp";
-      int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        state.SkipWithError("write failed");
-      }
-      close(fd);
-      if (rename(temp.c_str(), target.c_str()) != 0) state.SkipWithError("rename failed");
-    }
-    int dir = open(folder.root().c_str(), O_RDONLY | O_DIRECTORY);
-    syncfs(dir);
-    close(dir);
-  }
-  state.counters["users"] = users;
-}
+void BM_WriteFilesOnce(benchmark::State& state) { WriteFloor(state, false); }
+void BM_WriteFilesAtomically(benchmark::State& state) { WriteFloor(state, true); }
 
 BENCHMARK(BM_WriteFilesOnce)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WriteFilesAtomically)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
