@@ -9,8 +9,9 @@
 CConvertDlg::CConvertDlg()
     : fw::CDialog(IDD),
       m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON))),
-      m_hSmallIcon(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON),
-                                                   IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR))) {}
+      m_hSmallIcon(
+          static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON),
+                                          IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR))) {}
 
 const fw::MessageMap* CConvertDlg::GetMessageMap() const {
   static const fw::MessageMapEntry entries[] = {
@@ -55,7 +56,7 @@ void CConvertDlg::ProbeSettings() {
   auto exe = q4t::OwnExecutablePath(code_page);
   if (!exe) {
     m_probe.state = exe.error().kind == q4t::Error::Kind::TooLong ? q4t::SettingsState::PathTooLong
-                                                                 : q4t::SettingsState::NoSettingsFile;
+                                                                  : q4t::SettingsState::NoSettingsFile;
     return;
   }
   m_probe = q4t::ProbeSettingsBeside(*m_fs, *exe, *m_codePage);

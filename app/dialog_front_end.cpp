@@ -5,12 +5,9 @@
 UINT MessageBoxType(const q4t::Message& message) {
   UINT type = message.buttons == q4t::BoxButtons::OkCancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
   switch (message.icon) {
-    case q4t::BoxIcon::Information:
-      return type | MB_ICONINFORMATION;
-    case q4t::BoxIcon::Warning:
-      return type | MB_ICONWARNING;
-    case q4t::BoxIcon::Error:
-      return type | MB_ICONERROR;
+    case q4t::BoxIcon::Information: return type | MB_ICONINFORMATION;
+    case q4t::BoxIcon::Warning: return type | MB_ICONWARNING;
+    case q4t::BoxIcon::Error: return type | MB_ICONERROR;
   }
   return type;
 }

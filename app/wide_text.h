@@ -7,7 +7,9 @@
 
 #include "platform/text.h"
 
-inline std::wstring WideFromUtf16(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+inline std::wstring WideFromUtf16(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
 
 inline std::wstring WideFromUtf8(std::string_view utf8) {
   auto text = q4t::Utf8ToUtf16(utf8, /*lenient=*/true);

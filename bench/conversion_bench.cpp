@@ -48,7 +48,9 @@ void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, 
 
 class Folder {
  public:
-  explicit Folder(const std::string& tag) : root_(fs::temp_directory_path() / ("q4t-bench-" + tag)) { Reset(); }
+  explicit Folder(const std::string& tag) : root_(fs::temp_directory_path() / ("q4t-bench-" + tag)) {
+    Reset();
+  }
   ~Folder() { fs::remove_all(root_); }
   void Reset() {
     fs::remove_all(root_);
@@ -126,9 +128,27 @@ void WriteFloor(benchmark::State& state, bool atomic) {
 void BM_WriteFilesOnce(benchmark::State& state) { WriteFloor(state, false); }
 void BM_WriteFilesAtomically(benchmark::State& state) { WriteFloor(state, true); }
 
-BENCHMARK(BM_WriteFilesOnce)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WriteFilesAtomically)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Convert)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WriteFilesOnce)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_WriteFilesAtomically)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_Convert)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Peak resident memory of a conversion in a child process of its own, so nothing of the
 // generator counts.
@@ -148,7 +168,8 @@ int PeakMemory(int users) {
   double file_mb = static_cast<double>(size) / (1 << 20);
   double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
   std::printf("users %d: settings file %.1f MiB, peak memory %.1f MiB (%.2fx the file), %s\n", users, file_mb,
-              peak_mb, peak_mb / file_mb, WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "converted" : "FAILED");
+              peak_mb, peak_mb / file_mb,
+              WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "converted" : "FAILED");
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 

@@ -85,12 +85,15 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   }
   j["skipped"] = json::array();
   for (const SkippedUser& s : report->skipped)
-    j["skipped"].push_back({{"user", text(s.user_id)}, {"reason", SkipName(s.reason)},
-                            {"message", SkipReasonText(s.reason)}});
+    j["skipped"].push_back(
+        {{"user", text(s.user_id)}, {"reason", SkipName(s.reason)}, {"message", SkipReasonText(s.reason)}});
   j["copy_problems"] = json::array();
   for (const CopyProblem& p : report->copy_problems)
-    j["copy_problems"].push_back({{"user", text(p.user_id)}, {"source", text(p.source)}, {"target", text(p.target)},
-                                  {"reason", CopyName(p.reason)}, {"message", CopyFailureText(p.reason)},
+    j["copy_problems"].push_back({{"user", text(p.user_id)},
+                                  {"source", text(p.source)},
+                                  {"target", text(p.target)},
+                                  {"reason", CopyName(p.reason)},
+                                  {"message", CopyFailureText(p.reason)},
                                   {"detail", p.detail}});
   j["errors"] = json::array();
   for (const Error& e : report->write_errors)

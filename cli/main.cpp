@@ -36,7 +36,8 @@ void PrintPlan(const RunReport& plan, unsigned cp) {
   for (const SkippedUser& s : plan.skipped)
     text += "  変換しない: " + show(s.user_id) + " (" + SkipReasonText(s.reason) + ")\n";
   for (const CopyProblem& p : plan.copy_problems)
-    text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) + ")\n";
+    text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) +
+            ")\n";
   text += "  " + show(plan.settings_path) + " → " + show(plan.backup_path) + "\n";
   WriteText(Stream::Out, text);
 }
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
     return Finish(o, probe, nullptr, kNothingToConvert, cp_id);
   }
   if (!o.dry_run && !o.yes && !StdinIsTerminal()) {
-    WriteText(Stream::Err, "q4t-convert: 確認のための端末がありません。--yes を指定してください "
-                           "(no terminal to confirm on: use --yes)\n");
+    WriteText(Stream::Err,
+              "q4t-convert: 確認のための端末がありません。--yes を指定してください "
+              "(no terminal to confirm on: use --yes)\n");
     return Finish(o, probe, nullptr, kUsage, cp_id);
   }
   TerminalFrontEnd ui(probe.users, cp_id, o.copy_data, o.yes, o.json);

@@ -5,29 +5,28 @@
 namespace q4t::cli {
 
 std::string HelpText() {
-  return
-      "使い方: q4t-convert [--copy-data] [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
-      "                    [--map X:=DIR]... [FOLDER]\n"
-      "\n"
-      "FOLDER (既定: 現在のフォルダ) の KumoTaba.ini をマルチユーザモードに変換します。\n"
-      "Converts KumoTaba.ini in FOLDER (default: the current folder) to multi-user mode:\n"
-      "one settings file per user, the former file kept as KumoTaba.ini.old, a fresh\n"
-      "KumoTaba.ini holding only the multi-user marker.\n"
-      "\n"
-      "  --copy-data     give every user a private copy of the data file (USER.kvt)\n"
-      "  --dry-run       show what would be done; change nothing\n"
-      "  -y, --yes       do not ask for confirmation\n"
-      "  --json          print the outcome as one JSON object on standard output\n"
-      "  --codepage N    code page of KumoTaba.ini (default: the system's ANSI code page\n"
-      "                  on Windows, 932 elsewhere)\n"
-      "  --map X:=DIR    follow FilePath values under X: (or \\\\server\\share) in the local\n"
-      "                  folder DIR (not on Windows); may be repeated\n"
-      "  --help          this text\n"
-      "  --version       the version\n"
-      "\n"
-      "Exit codes: 0 converted (with --dry-run: a conversion is possible),\n"
-      "  1 nothing to convert, 2 usage error, 3 aborted with nothing switched,\n"
-      "  4 cancelled.\n";
+  return "使い方: q4t-convert [--copy-data] [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
+         "                    [--map X:=DIR]... [FOLDER]\n"
+         "\n"
+         "FOLDER (既定: 現在のフォルダ) の KumoTaba.ini をマルチユーザモードに変換します。\n"
+         "Converts KumoTaba.ini in FOLDER (default: the current folder) to multi-user mode:\n"
+         "one settings file per user, the former file kept as KumoTaba.ini.old, a fresh\n"
+         "KumoTaba.ini holding only the multi-user marker.\n"
+         "\n"
+         "  --copy-data     give every user a private copy of the data file (USER.kvt)\n"
+         "  --dry-run       show what would be done; change nothing\n"
+         "  -y, --yes       do not ask for confirmation\n"
+         "  --json          print the outcome as one JSON object on standard output\n"
+         "  --codepage N    code page of KumoTaba.ini (default: the system's ANSI code page\n"
+         "                  on Windows, 932 elsewhere)\n"
+         "  --map X:=DIR    follow FilePath values under X: (or \\\\server\\share) in the local\n"
+         "                  folder DIR (not on Windows); may be repeated\n"
+         "  --help          this text\n"
+         "  --version       the version\n"
+         "\n"
+         "Exit codes: 0 converted (with --dry-run: a conversion is possible),\n"
+         "  1 nothing to convert, 2 usage error, 3 aborted with nothing switched,\n"
+         "  4 cancelled.\n";
 }
 
 ParseOutcome ParseOptions(int argc, char** argv) {
@@ -38,7 +37,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       "dry-run", "", cxxopts::value<bool>(o.dry_run))("y,yes", "", cxxopts::value<bool>(o.yes))(
       "json", "", cxxopts::value<bool>(o.json))("codepage", "", cxxopts::value<unsigned>())(
       "map", "", cxxopts::value<std::vector<std::string>>())("help", "", cxxopts::value<bool>(o.help))(
-      "version", "", cxxopts::value<bool>(o.version))("folder", "", cxxopts::value<std::vector<std::string>>());
+      "version", "", cxxopts::value<bool>(o.version))("folder", "",
+                                                      cxxopts::value<std::vector<std::string>>());
   spec.parse_positional({"folder"});
   try {
     auto parsed = spec.parse(argc, argv);

@@ -12,7 +12,7 @@ struct Options {
   bool dry_run = false;
   bool yes = false;
   bool json = false;
-  unsigned code_page = 0;  // 0: the default for this platform
+  unsigned code_page = 0;                                 // 0: the default for this platform
   std::vector<std::pair<std::string, std::string>> maps;  // prefix, local folder
   std::string folder = ".";
   bool help = false;
@@ -29,11 +29,11 @@ std::string HelpText();
 
 // Exit codes, documented in --help and the README.
 enum ExitCode : int {
-  kConverted = 0,        // converted (or, with --dry-run, a conversion is possible)
-  kNothingToConvert = 1, // no settings file, already multi-user, no users, empty list
-  kUsage = 2,            // bad options, or no terminal to confirm on and no --yes
-  kAborted = 3,          // stopped with nothing switched: see the message
-  kCancelled = 4,        // the confirmation was answered no
+  kConverted = 0,         // converted (or, with --dry-run, a conversion is possible)
+  kNothingToConvert = 1,  // no settings file, already multi-user, no users, empty list
+  kUsage = 2,             // bad options, or no terminal to confirm on and no --yes
+  kAborted = 3,           // stopped with nothing switched: see the message
+  kCancelled = 4,         // the confirmation was answered no
 };
 
 }  // namespace q4t::cli

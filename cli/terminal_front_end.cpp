@@ -11,15 +11,19 @@ std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsig
   std::vector<std::pair<std::u16string, std::string>> keyed;
   keyed.reserve(users.size());
   for (std::string& u : users) keyed.emplace_back(FoldCaseKey(u, cp), std::move(u));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   users.clear();
   for (auto& [key, u] : keyed) users.push_back(std::move(u));
   return users;
 }
 
-TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data, bool assume_yes,
-                                   bool quiet)
-    : users_(SortedLikeTheList(std::move(users), cp)), copy_data_(copy_data), assume_yes_(assume_yes), quiet_(quiet) {}
+TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data,
+                                   bool assume_yes, bool quiet)
+    : users_(SortedLikeTheList(std::move(users), cp)),
+      copy_data_(copy_data),
+      assume_yes_(assume_yes),
+      quiet_(quiet) {}
 
 Answer TerminalFrontEnd::Show(const Message& message) {
   Stream stream = quiet_ ? Stream::Err : Stream::Out;

@@ -45,7 +45,8 @@ std::vector<std::string> PlanUsers(const std::vector<std::string>& listed, const
 
 // What a dry run reports: the files that would be written and the copies that would be tried.
 void DescribePlan(FileSystem& fs, const Profile& settings, const std::string& settings_path,
-                  const std::vector<std::string>& users, bool copy_data, const CodePage& cp, RunReport& report) {
+                  const std::vector<std::string>& users, bool copy_data, const CodePage& cp,
+                  RunReport& report) {
   for (const std::string& id : users) {
     WrittenUser planned{id, *UserSettingsPath(settings_path, id, cp), ""};
     std::string source = settings.GetString(id, "FilePath", "");
@@ -114,13 +115,16 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     DescribePlan(fs, settings, probe.settings_path, users, ui.CopyDataChecked(), cp, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
-  if (ui.Show(ConfirmMessage(report, cp.id())) != Answer::Ok) return Stop(std::move(report), RunOutcome::Cancelled);
+  if (ui.Show(ConfirmMessage(report, cp.id())) != Answer::Ok)
+    return Stop(std::move(report), RunOutcome::Cancelled);
 
   int done = 0;
   for (const std::string& id : users) {
     UserOutcome outcome = ConvertUser(fs, settings, probe.settings_path, id, ui.CopyDataChecked(), cp);
-    if (outcome.write_error) report.write_errors.push_back(*outcome.write_error);
-    else report.converted.push_back(outcome.written);
+    if (outcome.write_error)
+      report.write_errors.push_back(*outcome.write_error);
+    else
+      report.converted.push_back(outcome.written);
     if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
     ui.Progress(++done, static_cast<int>(users.size()));
   }
@@ -140,8 +144,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     case SwitchResult::Outcome::BackupExists:
       ui.Show(BackupExistsMessage());
       return Stop(std::move(report), RunOutcome::BackupExists);
-    case SwitchResult::Outcome::Failed:
-      break;
+    case SwitchResult::Outcome::Failed: break;
   }
   report.write_errors.push_back(switched.error);
   ui.Show(SwitchFailedMessage(switched.error, cp.id()));

@@ -13,15 +13,15 @@
 namespace q4t {
 
 enum class SkipReason {
-  Empty,            // the user ID is empty
-  DotName,          // "." or ".."
-  BadCharacter,     // \ / : * ? " < > | or a control character
+  Empty,         // the user ID is empty
+  DotName,       // "." or ".."
+  BadCharacter,  // \ / : * ? " < > | or a control character
   TrailingSpaceOrDot,
-  DeviceName,       // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
-  SettingsName,     // "KumoTaba" in any letter case: its file would be the settings file
-  Duplicate,        // equal ignoring case to an ID listed before it
-  PathTooLong,      // a per-user path would not fit the platform's limit
-  NoKeys,           // the section has no keys: nothing to write (not an error)
+  DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+  SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
+  Duplicate,     // equal ignoring case to an ID listed before it
+  PathTooLong,   // a per-user path would not fit the platform's limit
+  NoKeys,        // the section has no keys: nothing to write (not an error)
 };
 
 struct SkippedUser {

@@ -7,8 +7,7 @@ namespace q4t {
 namespace {
 
 constexpr char kNotConverted[] = "変換は実行できませんでした";
-constexpr char kKeptSingleUser[] =
-    "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。";
+constexpr char kKeptSingleUser[] = "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。";
 
 std::string Show(const std::string& ansi, unsigned cp) { return AnsiToUtf8ForDisplay(ansi, cp); }
 
@@ -85,9 +84,7 @@ std::string CopyProblemLines(const RunReport& report, unsigned cp, std::size_t l
   });
 }
 
-Message EmptyListMessage() {
-  return {MessageId::EmptyList, kNotConverted, BoxIcon::Error, BoxButtons::Ok};
-}
+Message EmptyListMessage() { return {MessageId::EmptyList, kNotConverted, BoxIcon::Error, BoxButtons::Ok}; }
 
 Message ConfirmMessage(const RunReport& plan, unsigned cp) {
   std::string text = "変換を開始します";
@@ -104,7 +101,10 @@ Message DoneMessage(const RunReport& report, unsigned cp) {
   if (!skipped.empty())
     text += "\n\n次のユーザは変換しませんでした。設定は\"KumoTaba.ini.old\"に残っています:" + skipped;
   if (!copies.empty())
-    text += "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用します:" + copies;
+    text +=
+        "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
+        "す:" +
+        copies;
   bool clean = skipped.empty() && copies.empty();
   return {MessageId::Done, text, clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
 }

@@ -13,14 +13,14 @@ enum class Answer { Ok, Cancel };
 
 // Which box this is, so a front end (or a test) can tell them apart without parsing text.
 enum class MessageId {
-  EmptyList,         // the list is empty
-  Confirm,           // before converting (lists the users that will be skipped)
-  Done,              // after converting (lists skipped users and copies not made)
-  BackupExists,      // a backup from an earlier conversion is in the way: nothing done
-  SettingsChanged,   // the settings file changed since it was read: nothing switched
-  WriteFailed,       // per-user files could not be written: nothing switched
-  SwitchFailed,      // the backup or the fresh settings file could not be put in place
-  CopyDataWarning,   // the check box became checked
+  EmptyList,        // the list is empty
+  Confirm,          // before converting (lists the users that will be skipped)
+  Done,             // after converting (lists skipped users and copies not made)
+  BackupExists,     // a backup from an earlier conversion is in the way: nothing done
+  SettingsChanged,  // the settings file changed since it was read: nothing switched
+  WriteFailed,      // per-user files could not be written: nothing switched
+  SwitchFailed,     // the backup or the fresh settings file could not be put in place
+  CopyDataWarning,  // the check box became checked
 };
 
 struct Message {

@@ -58,9 +58,12 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
 // Writes `value` so that it reads back as itself. A value read from between quotes, or with
 // white space at either end, would lose them in a plain "key=value" line; such a value is
 // written between quotes again.
-void SetValueExactly(Profile& file, const std::string& section, const std::string& key, const std::string& value) {
+void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
+                     const std::string& value) {
   file.Set(section, key, value);
-  auto at_risk = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\''; };
+  auto at_risk = [](char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
+  };
   if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
   if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
 }
@@ -89,7 +92,8 @@ UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::stri
   auto previous_file_path = user_file->Value(user_id, kFilePathKey);
   for (const auto& [key, value] : settings.Entries(user_id)) SetValueExactly(*user_file, user_id, key, value);
   if (copy_data)
-    out.copy_problem = CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);
+    out.copy_problem =
+        CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);
   if (Status s = fs.WriteFileAtomic(*path, user_file->Serialize()); !s) {
     out.write_error = s.error();
     return out;

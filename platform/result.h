@@ -13,14 +13,14 @@ namespace q4t {
 // the system said.
 struct Error {
   enum class Kind {
-    Io,            // the operating system refused; `code` holds its error number
-    NotFound,      // the file or folder does not exist
-    Denied,        // no access (permissions, a read-only file, a file in use)
-    Exists,        // the target exists and must not be replaced
-    TooLong,       // a path would not fit the platform's limit
-    Encoding,      // a name cannot be represented in the target encoding
-    Changed,       // a file changed on disk while we relied on it
-    Invalid,       // bad input (an option, a code page)
+    Io,        // the operating system refused; `code` holds its error number
+    NotFound,  // the file or folder does not exist
+    Denied,    // no access (permissions, a read-only file, a file in use)
+    Exists,    // the target exists and must not be replaced
+    TooLong,   // a path would not fit the platform's limit
+    Encoding,  // a name cannot be represented in the target encoding
+    Changed,   // a file changed on disk while we relied on it
+    Invalid,   // bad input (an option, a code page)
   };
   Kind kind = Kind::Io;
   std::string operation;  // "open", "rename", "compose path", ...

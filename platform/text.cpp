@@ -24,11 +24,24 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
   unsigned char b0 = b(0);
   std::size_t n;
   char32_t min;
-  if (b0 < 0x80) { c = b0; return 1; }
-  if ((b0 & 0xE0) == 0xC0) { n = 2; c = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { n = 3; c = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { n = 4; c = b0 & 0x07; min = 0x10000; }
-  else return 0;
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
+  if ((b0 & 0xE0) == 0xC0) {
+    n = 2;
+    c = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    n = 3;
+    c = b0 & 0x0F;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    n = 4;
+    c = b0 & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
   if (i + n > s.size()) return 0;
   for (std::size_t k = 1; k < n; ++k) {
     if ((b(k) & 0xC0) != 0x80) return 0;
@@ -43,16 +56,16 @@ char16_t FoldChar(char16_t c) {
   if (c < 0x80) return c;
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;  // Latin-1
   if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F) {                                 // Latin Extended-A pairs
+  if (c >= 0x100 && c <= 0x17F) {  // Latin Extended-A pairs
     if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     bool odd_is_lower = (c < 0x138) || (c > 0x148 && c < 0x178);
     if (odd_is_lower) return (c & 1) ? c - 1 : c;
     return (c & 1) ? c : c - 1;
   }
   if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;  // Greek
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;                 // Cyrillic
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;                // Cyrillic
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;               // full-width Latin
+  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;  // full-width Latin
   return c;
 }
 

@@ -110,7 +110,9 @@ std::uint32_t Document::FindSection(std::string_view name) const {
 }
 
 std::uint32_t Document::FindKey(std::uint32_t s, std::string_view name) const {
-  auto same = [&](std::uint32_t k) { return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, lead_); };
+  auto same = [&](std::uint32_t k) {
+    return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, lead_);
+  };
   return key_index_.Find(KeyHash(s, name), same);
 }
 

@@ -79,11 +79,11 @@ class Document {
 
   std::vector<Section> sections_;  // file order, then sections written since
   std::uint32_t file_sections_ = 0;
-  std::vector<LineRef> keys_;      // keys of the first section of each name, then keys written since
+  std::vector<LineRef> keys_;  // keys of the first section of each name, then keys written since
   std::uint32_t file_keys_ = 0;
   std::vector<std::uint32_t> written_key_section_;  // section of each key written since
   std::vector<std::vector<std::uint32_t>> added_keys_;
-  std::vector<std::string> written_;                // written lines, without line break
+  std::vector<std::string> written_;                               // written lines, without line break
   std::vector<std::pair<std::uint64_t, std::uint32_t>> replaced_;  // file line replaced, by key
   NameIndex section_index_;
   NameIndex key_index_;

@@ -12,9 +12,9 @@ namespace {
 constexpr std::string_view kBreak = "\r\n";
 
 struct Splice {
-  std::uint64_t at;   // offset in the text
-  bool insert;        // keys added to a section (else a replaced key line)
-  std::uint32_t id;   // the section, or the key
+  std::uint64_t at;  // offset in the text
+  bool insert;       // keys added to a section (else a replaced key line)
+  std::uint32_t id;  // the section, or the key
 };
 
 }  // namespace
@@ -81,8 +81,9 @@ std::string Document::Render() const {
   for (auto [at, k] : replaced_) splices.push_back({at, false, k});
   for (std::uint32_t s = 0; s < file_sections_; ++s)
     if (sections_[s].added != kNone) splices.push_back({sections_[s].insert_at, true, s});
-  std::sort(splices.begin(), splices.end(),
-            [](const Splice& a, const Splice& b) { return a.at != b.at ? a.at < b.at : a.insert > b.insert; });
+  std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+    return a.at != b.at ? a.at < b.at : a.insert > b.insert;
+  });
 
   std::string out;
   out.reserve(text_.size() + 64);

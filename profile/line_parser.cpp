@@ -76,7 +76,9 @@ std::string_view AnswerValue(std::string_view raw_value, const LeadTable& lead) 
   return v;
 }
 
-std::string_view QueryName(std::string_view name, const LeadTable& lead) { return Trim(CutAtNul(name), lead); }
+std::string_view QueryName(std::string_view name, const LeadTable& lead) {
+  return Trim(CutAtNul(name), lead);
+}
 
 bool NamesEqual(std::string_view a, std::string_view b, const LeadTable& lead) {
   if (a.size() != b.size()) return false;

@@ -15,7 +15,9 @@ struct Profile::Impl {
     return ini::FromAnsi(ini::CutAtNul(name), doc.encoding(), cp.id());
   }
   // ... and with white space trimmed, as names are looked up when a key is given too.
-  std::string Query(std::string_view name) const { return std::string(ini::QueryName(Given(name), doc.lead())); }
+  std::string Query(std::string_view name) const {
+    return std::string(ini::QueryName(Given(name), doc.lead()));
+  }
   std::string Answer(std::string_view text) const { return ini::ToAnsi(text, doc.encoding(), cp.id()); }
   std::uint32_t FindKey(std::string_view section, std::string_view key) const {
     std::uint32_t s = doc.FindSection(Query(section));
@@ -52,14 +54,15 @@ Profile::~Profile() = default;
 Profile Profile::Parse(std::string bytes, const CodePage& cp) {
   // An ANSI file is parsed in place, so its text is the source; only a marked file, which is
   // decoded first, keeps a copy of what was read.
-  std::string marked_source = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
-                                      bytes.starts_with("\xFE\xFF")
-                                  ? bytes
-                                  : std::string();
+  std::string marked_source =
+      bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
+          ? bytes
+          : std::string();
   ini::WorkingText text = ini::DecodeFile(std::move(bytes));
   if (text.encoding == ini::Encoding::Ansi) marked_source.clear();
   ini::LeadTable lead = LeadBytesFor(cp, text.encoding);
-  return Profile(std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead), std::move(marked_source)}));
+  return Profile(
+      std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead), std::move(marked_source)}));
 }
 
 Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
@@ -67,7 +70,8 @@ Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
 std::vector<std::string> Profile::SectionNames() const {
   std::vector<std::string> names;
   names.reserve(impl_->doc.SectionCount());
-  for (std::uint32_t s = 0; s < impl_->doc.SectionCount(); ++s) names.push_back(impl_->Answer(impl_->doc.SectionName(s)));
+  for (std::uint32_t s = 0; s < impl_->doc.SectionCount(); ++s)
+    names.push_back(impl_->Answer(impl_->doc.SectionName(s)));
   return names;
 }
 

@@ -21,7 +21,8 @@ class CListBox : public CWnd {
   }
   int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
   int SetItemData(int index, DWORD_PTR data) const {
-    return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+    return static_cast<int>(
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
   }
   // The value stored with SetItemData, or LB_ERR (as DWORD_PTR) for a bad index.
   DWORD_PTR GetItemData(int index) const {

@@ -118,16 +118,14 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPA
 
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog();
+    case WM_INITDIALOG: return OnInitDialog();
     case WM_SHOWWINDOW:
       if (wparam != 0 && !m_bShownOnce) {
         m_bShownOnce = true;
         CenterInWorkArea();
       }
       return FALSE;
-    case WM_COMMAND:
-      return RouteCommand(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+    case WM_COMMAND: return RouteCommand(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_NCDESTROY: {
       CWinApp* app = CWinApp::Current();
       if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
@@ -135,8 +133,7 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       m_hWnd = nullptr;
       return FALSE;
     }
-    default:
-      break;
+    default: break;
   }
   (void)lparam;
   const MessageMapEntry* entry = FindEntry(message, 0, 0);

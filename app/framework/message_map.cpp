@@ -21,10 +21,8 @@ const MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) c
 
 LRESULT CCmdTarget::Invoke(const MessageMapEntry& entry) {
   switch (entry.signature) {
-    case Signature::Cursor:
-      return reinterpret_cast<LRESULT>((this->*entry.cursor_handler)());
-    case Signature::Void:
-      break;
+    case Signature::Cursor: return reinterpret_cast<LRESULT>((this->*entry.cursor_handler)());
+    case Signature::Void: break;
   }
   (this->*entry.handler)();
   return 0;

@@ -30,8 +30,7 @@ CWinApp* CWinApp::Current() { return g_app; }
 
 void CWinApp::OnHelp() {
   if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) return;
-  ::WinHelpW(m_pMainWnd->m_hWnd, m_strHelpFilePath.c_str(), HELP_CONTEXT,
-             m_pMainWnd->GetHelpContext());
+  ::WinHelpW(m_pMainWnd->m_hWnd, m_strHelpFilePath.c_str(), HELP_CONTEXT, m_pMainWnd->GetHelpContext());
 }
 
 std::wstring HelpFilePathFor(const std::wstring& module_path) {

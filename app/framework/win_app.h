@@ -26,8 +26,8 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance() { return 0; }
 
   HINSTANCE m_hInstance = nullptr;
-  CWnd* m_pMainWnd = nullptr;        // cleared when that window is destroyed
-  std::wstring m_strHelpFilePath;    // the executable's path with the extension HLP
+  CWnd* m_pMainWnd = nullptr;      // cleared when that window is destroyed
+  std::wstring m_strHelpFilePath;  // the executable's path with the extension HLP
 
  protected:
   // Asks the help engine for the help context of the main window in the help file; a

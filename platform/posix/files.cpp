@@ -50,7 +50,8 @@ class PosixFileSystem final : public FileSystem {
   Result<NativeName> FindExisting(const std::string& path, const char* operation);
   Result<NativeName> FindNew(const std::string& path, const char* operation);
   // Opens an existing regular file for reading.
-  Result<int> OpenFile(const NativeName& file, const std::string& path, const char* operation, struct stat& st);
+  Result<int> OpenFile(const NativeName& file, const std::string& path, const char* operation,
+                       struct stat& st);
   // Gives the finished temporary file the target's name unless that name is taken.
   Status PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path);
   void Wrote(const NativeName& file, const std::string& path);
@@ -158,7 +159,8 @@ Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_vie
   return Status::Ok();
 }
 
-Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path) {
+Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target,
+                                       const std::string& path) {
   if (::link(temp.c_str(), target.path.c_str()) == 0) return Status::Ok();
   int e = errno;
 #ifdef RENAME_NOREPLACE
@@ -236,8 +238,8 @@ Status PosixFileSystem::Barrier(const std::string& folder) {
     Fd fd(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return ErrnoError(errno, "sync", path);
-    // One syncfs per file system writes out every file written there; the folder's own fsync
-    // makes its new names durable where syncfs alone would not promise it.
+      // One syncfs per file system writes out every file written there; the folder's own fsync
+      // makes its new names durable where syncfs alone would not promise it.
 #ifdef __linux__
     if (synced_devices.insert(st.st_dev).second && ::syncfs(fd.get()) != 0)
       return ErrnoError(errno, "sync", path);

@@ -119,8 +119,8 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
   std::string folder_key;
   if (parts.size() > 1) {
     folder_key = start->base + '\0' +
-                 std::string(start->rest.substr(0, parts[parts.size() - 2].data() + parts[parts.size() - 2].size() -
-                                                       start->rest.data()));
+                 std::string(start->rest.substr(0, parts[parts.size() - 2].data() +
+                                                       parts[parts.size() - 2].size() - start->rest.data()));
     if (auto known = folders_.find(folder_key); known != folders_.end()) {
       current = known->second;
       k = parts.size() - 1;

@@ -82,8 +82,9 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool leni
     out += "\xFD\xFF";  // U+FFFD, little-endian
     return 1;
   });
-  if (!ok) return Error{Error::Kind::Encoding, "decode", std::string(ansi), 0,
-                        "not valid in code page " + std::to_string(cp)};
+  if (!ok)
+    return Error{Error::Kind::Encoding, "decode", std::string(ansi), 0,
+                 "not valid in code page " + std::to_string(cp)};
   std::u16string text(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -107,8 +108,9 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool leni
     unsigned hi = static_cast<unsigned char>(le[pos + 1]);
     return (hi >= 0xD8 && hi <= 0xDB) ? 4 : 2;  // a surrogate pair is one character
   });
-  if (!ok) return Error{Error::Kind::Encoding, "encode", "", 0,
-                        "a character has no form in code page " + std::to_string(cp)};
+  if (!ok)
+    return Error{Error::Kind::Encoding, "encode", "", 0,
+                 "a character has no form in code page " + std::to_string(cp)};
   return out;
 }
 

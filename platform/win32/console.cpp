@@ -10,7 +10,9 @@ namespace q4t {
 
 namespace {
 
-HANDLE Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
+HANDLE Handle(Stream stream) {
+  return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
 
 bool IsConsole(HANDLE h) {
   DWORD mode;

@@ -61,7 +61,8 @@ bool FlushCopy(const std::string& temp) {
   const DWORD attributes = GetFileAttributesA(temp.c_str());
   const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   if (read_only && !SetFileAttributesA(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
-  Handle h(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle h(
+      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   const bool flushed = h.valid() && FlushFileBuffers(h.get()) && h.Close();
   if (read_only) SetFileAttributesA(temp.c_str(), attributes);
   return flushed;
@@ -158,10 +159,12 @@ Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_vie
   // A fixed temporary name: a run that died here left at most this one file, and the next
   // run writes over it.
   const std::string temp = *name + kTempSuffix;
-  Handle h(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle h(
+      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return LastError("write", path);
-  const bool written = WriteAll(h.get(), bytes) && FlushFileBuffers(h.get()) && h.Close() &&
-                       MoveFileExA(temp.c_str(), name->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const bool written =
+      WriteAll(h.get(), bytes) && FlushFileBuffers(h.get()) && h.Close() &&
+      MoveFileExA(temp.c_str(), name->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (written) return Status::Ok();
   const DWORD code = GetLastError();
   h.Close();
@@ -187,7 +190,8 @@ Status Win32FileSystem::CopyNoReplace(const std::string& from, const std::string
   auto target = Name(to, "copy");
   if (!target) return target.error();
   // Saves copying a large file only to find the name taken; the move below still decides.
-  if (GetFileAttributesA(target->c_str()) != INVALID_FILE_ATTRIBUTES) return SystemError(ERROR_FILE_EXISTS, "copy", to);
+  if (GetFileAttributesA(target->c_str()) != INVALID_FILE_ATTRIBUTES)
+    return SystemError(ERROR_FILE_EXISTS, "copy", to);
   const std::string temp = *target + kTempSuffix;
   if (Status s = CopyToTemp(from, to, temp); !s) return s;
   if (MoveFileExA(temp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) return Status::Ok();

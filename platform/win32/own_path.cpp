@@ -13,8 +13,8 @@ namespace q4t {
 Result<std::string> OwnExecutablePath(unsigned cp) {
   std::u16string wide(MAX_PATH, u'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(wide.data()),
-                                       static_cast<DWORD>(wide.size()));
+    const DWORD n =
+        GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(wide.data()), static_cast<DWORD>(wide.size()));
     if (n == 0) return win32::LastError("find the program", "");
     if (n < wide.size()) {
       wide.resize(n);

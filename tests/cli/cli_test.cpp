@@ -75,7 +75,8 @@ TEST_F(CliTest, ConvertsTheSampleWithDataCopies) {
   EXPECT_FALSE(dir.Has("CON.ini"));
   // Relative FilePath values resolve against the folder; the value written stays a Windows path.
   EXPECT_EQ(dir.Read("data/u001.kvt"), dir.Read("data/shared.kvt"));
-  EXPECT_NE(dir.Read("u001.ini").find("FilePath=data\\u001.kvt\r\n"), std::string::npos) << dir.Read("u001.ini");
+  EXPECT_NE(dir.Read("u001.ini").find("FilePath=data\\u001.kvt\r\n"), std::string::npos)
+      << dir.Read("u001.ini");
   EXPECT_EQ(Convert("--yes " + Folder()).code, 1);  // already multi-user
 }
 

@@ -18,11 +18,21 @@ struct ProbeCase {
 TEST_F(ProbeTest, StatesInTheirOrder) {
   const ProbeCase cases[] = {
       {"missing", nullptr, SettingsState::NoSettingsFile, {}},
-      {"marker wins over users", "[u001]\r\nA=1\r\n[Default]\r\nMU=1\r\n", SettingsState::AlreadyMultiUser, {}},
-      {"marker not a number", "[Default]\r\nMU=x\r\n[u001]\r\nA=1\r\n", SettingsState::Ready, {"Default", "u001"}},
-      {"marker 0 lists Default", "[Default]\r\nMU=0\r\n[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n", SettingsState::Ready,
+      {"marker wins over users",
+       "[u001]\r\nA=1\r\n[Default]\r\nMU=1\r\n",
+       SettingsState::AlreadyMultiUser,
+       {}},
+      {"marker not a number",
+       "[Default]\r\nMU=x\r\n[u001]\r\nA=1\r\n",
+       SettingsState::Ready,
+       {"Default", "u001"}},
+      {"marker 0 lists Default",
+       "[Default]\r\nMU=0\r\n[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n",
+       SettingsState::Ready,
        {"Default", "u001", "u002"}},
-      {"file order, not sorted", "[zz]\r\nA=1\r\n[\x8e\x52\x93\x63]\r\nA=1\r\n[aa]\r\nA=1\r\n", SettingsState::Ready,
+      {"file order, not sorted",
+       "[zz]\r\nA=1\r\n[\x8e\x52\x93\x63]\r\nA=1\r\n[aa]\r\nA=1\r\n",
+       SettingsState::Ready,
        {"zz", "\x8e\x52\x93\x63", "aa"}},
       {"empty file", "", SettingsState::NoUsers, {}},
       {"comments only", ";[u001]\r\n; nothing\r\n", SettingsState::NoUsers, {}},
@@ -46,7 +56,8 @@ TEST_F(ProbeTest, AFolderNamedLikeTheSettingsFileIsNoSettingsFile) {
 TEST_F(ProbeTest, SettingsPathBesideTheExecutable) {
   EXPECT_EQ(*SettingsPathBeside("C:\\Apps\\Tool\\Q4T.EXE", cp), "C:\\Apps\\Tool\\KumoTaba.ini");
   EXPECT_EQ(*SettingsPathBeside("C:\\Q4T.EXE", cp), "C:\\KumoTaba.ini");
-  EXPECT_EQ(*SettingsPathBeside("\\\\server\\share\\dir\\Q4T.EXE", cp), "\\\\server\\share\\dir\\KumoTaba.ini");
+  EXPECT_EQ(*SettingsPathBeside("\\\\server\\share\\dir\\Q4T.EXE", cp),
+            "\\\\server\\share\\dir\\KumoTaba.ini");
   // 0x95 0x5C is one character; its second byte is not a separator.
   EXPECT_EQ(*SettingsPathBeside("C:\\\x95\x5C\\Q4T.EXE", cp), "C:\\\x95\x5C\\KumoTaba.ini");
 }

@@ -55,7 +55,8 @@ TEST_F(RunTest, ValuesReadBackAsTheyReadBefore) {
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
   Profile after = Profile::Parse(dir.Read("u001.ini"), cp);
   ASSERT_EQ(after.KeyNames("u001"), before.KeyNames("u001"));
-  for (const std::string& key : before.KeyNames("u001")) EXPECT_EQ(after.Value("u001", key), before.Value("u001", key)) << key;
+  for (const std::string& key : before.KeyNames("u001"))
+    EXPECT_EQ(after.Value("u001", key), before.Value("u001", key)) << key;
 }
 
 TEST_F(RunTest, SectionWithoutKeysGetsNoFile) {
@@ -149,7 +150,9 @@ TEST_F(RunTest, ChangedBetweenProbeAndRunIsCaughtBeforeWriting) {
 TEST_F(RunTest, AFailedSwitchLeavesSingleUserModeWorking) {
   dir.Write("KumoTaba.ini", kOneUser);
   FaultyFileSystem fs(RealFs());
-  fs.before_change = [](int, const std::string& path) { return path.find("KumoTaba.ini") == std::string::npos; };
+  fs.before_change = [](int, const std::string& path) {
+    return path.find("KumoTaba.ini") == std::string::npos;
+  };
   ScriptedFrontEnd ui({"u001"});
   RunReport r = Run(ui, fs);
   EXPECT_EQ(r.outcome, RunOutcome::SwitchFailed);
@@ -193,8 +196,9 @@ TEST_F(RunTest, DataCopies) {
       EXPECT_NE(last_text.find("複製できませんでした"), std::string::npos);
     }
     auto user = Profile::Parse(dir.Read("u001.ini"), cp);
-    EXPECT_EQ(user.Value("u001", "FilePath"),
-              c.per_user_file_path ? std::optional<std::string>(dir.Path(c.per_user_file_path)) : std::nullopt);
+    EXPECT_EQ(user.Value("u001", "FilePath"), c.per_user_file_path
+                                                  ? std::optional<std::string>(dir.Path(c.per_user_file_path))
+                                                  : std::nullopt);
     if (c.make_target) {
       EXPECT_EQ(dir.Read("data/u001.kvt"), "MINE");  // never overwritten
     } else if (c.make_source) {
@@ -205,7 +209,8 @@ TEST_F(RunTest, DataCopies) {
 }
 
 TEST_F(RunTest, ConvertsInListOrderAndAsksForTheCheckBoxPerUser) {
-  dir.Write("KumoTaba.ini", "[b]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n[a]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n");
+  dir.Write("KumoTaba.ini",
+            "[b]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n[a]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n");
   dir.Write("s.kvt", "DATA");
   struct Toggling : ScriptedFrontEnd {
     using ScriptedFrontEnd::ScriptedFrontEnd;

@@ -12,9 +12,9 @@ TEST(UserIdsTest, UnsafeIdsAndWhy) {
   } cases[] = {
       {"u001", std::nullopt},
       {"Default", std::nullopt},
-      {"\x8e\x52\x93\x63", std::nullopt},          // 山田
-      {"\x95\x5C\x8e\xa6", std::nullopt},          // 表示: trail byte 0x5C is no backslash
-      {"\x83\x7C", std::nullopt},                  // ポ: trail byte 0x7C is no '|'
+      {"\x8e\x52\x93\x63", std::nullopt},  // 山田
+      {"\x95\x5C\x8e\xa6", std::nullopt},  // 表示: trail byte 0x5C is no backslash
+      {"\x83\x7C", std::nullopt},          // ポ: trail byte 0x7C is no '|'
       {"a.b", std::nullopt},
       {"CONSOLE", std::nullopt},
       {"COM0", std::nullopt},

@@ -50,7 +50,8 @@ class FilesTest : public ::testing::Test {
   // Every name directly in `utf8_folder`, as stored on disk.
   std::set<std::string> Names(const std::string& utf8_folder = "") const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(utf8_folder.empty() ? folder_.root() : Disk(utf8_folder)))
+    for (const auto& e :
+         std::filesystem::directory_iterator(utf8_folder.empty() ? folder_.root() : Disk(utf8_folder)))
       names.insert(Utf8(e.path().filename()));
     return names;
   }
@@ -67,7 +68,8 @@ class FilesTest : public ::testing::Test {
     return files;
   }
   void Clear() const {
-    for (const auto& e : std::filesystem::directory_iterator(folder_.root())) std::filesystem::remove_all(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(folder_.root()))
+      std::filesystem::remove_all(e.path());
   }
 
   TempFolder folder_;

@@ -18,7 +18,9 @@ class PrefixMapTest : public FilesTest {
   PrefixMapTest() {
     const std::string root = folder_.root().string();
     Reopen({932,
-            {{"D:", root + "/d"}, {"\\\\server\\share", root + "/share"}, {"\\\\server\\" + kHyo, root + "/hyo"}}});
+            {{"D:", root + "/d"},
+             {"\\\\server\\share", root + "/share"},
+             {"\\\\server\\" + kHyo, root + "/hyo"}}});
   }
 };
 

@@ -46,26 +46,62 @@ struct PlaceCase {
 // CopyNoReplace and LinkNoReplace promise the same: a new name with the source's content, or
 // nothing changed at all.
 const PlaceCase kPlaceCases[] = {
-    {"new name", {{"src.kvt", kBinary}}, "src.kvt", "u001.kvt", {}, false,
+    {"new name",
+     {{"src.kvt", kBinary}},
+     "src.kvt",
+     "u001.kvt",
+     {},
+     false,
      {{"src.kvt", kBinary}, {"u001.kvt", kBinary}}},
-    {"target exists", {{"src.kvt", "new"}, {"u001.kvt", "old"}}, "src.kvt", "u001.kvt", Error::Kind::Exists,
-     false, {{"src.kvt", "new"}, {"u001.kvt", "old"}}},
-    {"target exists in other letter case", {{"src.kvt", "new"}, {"U001.KVT", "old"}}, "src.kvt", "u001.kvt",
-     Error::Kind::Exists, false, {{"src.kvt", "new"}, {"U001.KVT", "old"}}},
-    {"source missing", {{"other.kvt", "x"}}, "src.kvt", "u001.kvt", Error::Kind::NotFound, true,
+    {"target exists",
+     {{"src.kvt", "new"}, {"u001.kvt", "old"}},
+     "src.kvt",
+     "u001.kvt",
+     Error::Kind::Exists,
+     false,
+     {{"src.kvt", "new"}, {"u001.kvt", "old"}}},
+    {"target exists in other letter case",
+     {{"src.kvt", "new"}, {"U001.KVT", "old"}},
+     "src.kvt",
+     "u001.kvt",
+     Error::Kind::Exists,
+     false,
+     {{"src.kvt", "new"}, {"U001.KVT", "old"}}},
+    {"source missing",
+     {{"other.kvt", "x"}},
+     "src.kvt",
+     "u001.kvt",
+     Error::Kind::NotFound,
+     true,
      {{"other.kvt", "x"}}},
-    {"target folder missing", {{"src.kvt", "x"}}, "src.kvt", "nowhere\\u001.kvt", Error::Kind::NotFound, false,
+    {"target folder missing",
+     {{"src.kvt", "x"}},
+     "src.kvt",
+     "nowhere\\u001.kvt",
+     Error::Kind::NotFound,
+     false,
      {{"src.kvt", "x"}}},
-    {"folders found ignoring case, Japanese target", {{"Data/src.kvt", "x"}}, "DATA\\SRC.KVT",
-     "data/" + kYamadaIni, {}, false, {{"Data/src.kvt", "x"}, {"Data/山田.ini", "x"}}},
-    {"leftover temporary file", {{"src.kvt", "x"}, {"u001.kvt.q4t-tmp", "junk"}}, "src.kvt", "u001.kvt", {},
-     false, {{"src.kvt", "x"}, {"u001.kvt", "x"}}, true},
+    {"folders found ignoring case, Japanese target",
+     {{"Data/src.kvt", "x"}},
+     "DATA\\SRC.KVT",
+     "data/" + kYamadaIni,
+     {},
+     false,
+     {{"Data/src.kvt", "x"}, {"Data/山田.ini", "x"}}},
+    {"leftover temporary file",
+     {{"src.kvt", "x"}, {"u001.kvt.q4t-tmp", "junk"}},
+     "src.kvt",
+     "u001.kvt",
+     {},
+     false,
+     {{"src.kvt", "x"}, {"u001.kvt", "x"}},
+     true},
 };
 
 class Placement : public FilesTest {
  protected:
-  void Check(const char* operation, const std::function<Status(const std::string&, const std::string&)>& place,
-             bool copying) {
+  void Check(const char* operation,
+             const std::function<Status(const std::string&, const std::string&)>& place, bool copying) {
     for (const auto& c : kPlaceCases) {
       if (c.copy_only && !copying) continue;
       SCOPED_TRACE(std::string(operation) + ": " + c.what);
@@ -86,11 +122,13 @@ class Placement : public FilesTest {
 };
 
 TEST_F(Placement, CopyNeverReplaces) {
-  Check("copy", [&](const std::string& f, const std::string& t) { return fs_->CopyNoReplace(f, t); }, true);
+  Check(
+      "copy", [&](const std::string& f, const std::string& t) { return fs_->CopyNoReplace(f, t); }, true);
 }
 
 TEST_F(Placement, LinkNeverReplaces) {
-  Check("link", [&](const std::string& f, const std::string& t) { return fs_->LinkNoReplace(f, t); }, false);
+  Check(
+      "link", [&](const std::string& f, const std::string& t) { return fs_->LinkNoReplace(f, t); }, false);
 }
 
 TEST_F(FilesTest, LinkGivesTheSameFileASecondName) {
@@ -122,8 +160,8 @@ TEST_F(FilesTest, NamesAreFoundIgnoringLetterCase) {
     std::string name;
     bool file, folder;
   } cases[] = {
-      {"U001.INI", true, false},    {"u001.ini", true, false},   {"u001.INI", true, false},
-      {"data", false, true},        {"DATA\\sub", false, true},  {"data\\SUB\\x.KVT", true, false},
+      {"U001.INI", true, false},       {"u001.ini", true, false},  {"u001.INI", true, false},
+      {"data", false, true},           {"DATA\\sub", false, true}, {"data\\SUB\\x.KVT", true, false},
       {"data/sub/x.kvt", true, false}, {"u002.ini", false, false}, {"nowhere\\u001.ini", false, false},
   };
   for (const auto& c : cases) {
@@ -168,8 +206,8 @@ TEST_F(FilesTest, OnlyAnExistingFileOpensForReading) {
     std::string name;
     bool opens;
   } cases[] = {
-      {"s.ini", true}, {"empty.ini", true}, {"folder", false}, {"folder\\", false}, {"none.ini", false},
-      {"missing\\s.ini", false},
+      {"s.ini", true},     {"empty.ini", true}, {"folder", false},
+      {"folder\\", false}, {"none.ini", false}, {"missing\\s.ini", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

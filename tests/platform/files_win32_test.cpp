@@ -74,7 +74,8 @@ TEST_F(FilesTest, CopyOfAReadOnlyFileIsFlushedAndKeepsItsAttribute) {
   EXPECT_TRUE(GetFileAttributesA(At("u001.kvt").c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(AllFiles(), (Files{{"shared.kvt", "data"}, {"u001.kvt", "data"}}));
 
-  for (const char* name : {"shared.kvt", "u001.kvt"}) SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  for (const char* name : {"shared.kvt", "u001.kvt"})
+    SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FilesTest, NamesInAnotherCodePageAreConvertedForTheSystem) {
@@ -96,7 +97,8 @@ TEST_F(FilesTest, ErrorsCarryTheSystemsCodeAndMessage) {
   EXPECT_EQ(read.error().code, static_cast<int>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(read.error().detail.empty());
   EXPECT_NE(read.error().detail.back(), '\n');
-  EXPECT_EQ(read.error().detail.find("error "), std::string::npos) << "no system text: " << read.error().detail;
+  EXPECT_EQ(read.error().detail.find("error "), std::string::npos)
+      << "no system text: " << read.error().detail;
 }
 
 }  // namespace

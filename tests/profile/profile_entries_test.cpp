@@ -1,5 +1,5 @@
-// SourceBytes() is what was read, edits or not. Entries(section) answers in one pass what KeyNames and GetString answer key by key, on every
-// fixture and on a section long enough to take the index path.
+// SourceBytes() is what was read, edits or not. Entries(section) answers in one pass what KeyNames and
+// GetString answer key by key, on every fixture and on a section long enough to take the index path.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,14 +13,16 @@ namespace {
 
 void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   std::vector<std::pair<std::string, std::string>> expected;
-  for (const std::string& key : p.KeyNames(section)) expected.emplace_back(key, p.GetString(section, key, ""));
+  for (const std::string& key : p.KeyNames(section))
+    expected.emplace_back(key, p.GetString(section, key, ""));
   EXPECT_EQ(p.Entries(section), expected) << "section [" << section << "]";
 }
 
 TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
   CodePage cp = CodePage::Japanese();
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(Q4T_SOURCE_DIR) + "/tests/profile/fixtures")) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(Q4T_SOURCE_DIR) + "/tests/profile/fixtures")) {
     if (e.path().extension() != ".ini") continue;
     SCOPED_TRACE(e.path().filename().string());
     std::ifstream in(e.path(), std::ios::binary);

@@ -19,9 +19,33 @@ class Generator {
   explicit Generator(unsigned seed) : rng_(seed) {}
 
   std::string File() {
-    static const std::vector<std::string> pieces = {
-        "[", "]", "=", ";", "\"", "'", " ", "\t", "\r", "\n", "\r\n", std::string(1, '\0'), "a", "B", "k", "x",
-        "0x1", "-7", kSoft, kZo, kDi, kA, "[s]\r\n", "[S]\n", "[" + kZo + "]\r\n", "k=v\r\n", "K = \"q\"\r\n"};
+    static const std::vector<std::string> pieces = {"[",
+                                                    "]",
+                                                    "=",
+                                                    ";",
+                                                    "\"",
+                                                    "'",
+                                                    " ",
+                                                    "\t",
+                                                    "\r",
+                                                    "\n",
+                                                    "\r\n",
+                                                    std::string(1, '\0'),
+                                                    "a",
+                                                    "B",
+                                                    "k",
+                                                    "x",
+                                                    "0x1",
+                                                    "-7",
+                                                    kSoft,
+                                                    kZo,
+                                                    kDi,
+                                                    kA,
+                                                    "[s]\r\n",
+                                                    "[S]\n",
+                                                    "[" + kZo + "]\r\n",
+                                                    "k=v\r\n",
+                                                    "K = \"q\"\r\n"};
     std::string s;
     for (int n = Pick(40); n > 0; --n) s += pieces[Pick(pieces.size())];
     return s;

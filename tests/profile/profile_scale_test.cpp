@@ -38,7 +38,8 @@ TEST(ProfileScale, ListsBeyondAnyBufferComeBackWhole) {
   const int kKeys = 50000, kSections = 50000;
   std::string file = "[big]\r\n";
   for (int i = 0; i < kKeys; ++i) file += "key" + std::to_string(i) + kZo + "=" + std::to_string(i) + "\r\n";
-  for (int i = 0; i < kSections; ++i) file += "[Section" + std::to_string(i) + "]\r\nvalue=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < kSections; ++i)
+    file += "[Section" + std::to_string(i) + "]\r\nvalue=" + std::to_string(i) + "\r\n";
   Profile p = Profile::Parse(file, CodePage::Japanese());
 
   std::vector<std::string> keys = p.KeyNames("BIG");
@@ -63,7 +64,8 @@ TEST(ProfileScale, ManyWritesIntoOneSection) {
   std::string bytes = p.Serialize();
 
   std::string expected = "[" + kHyouji + "]\r\n";
-  for (int i = 0; i < kKeys; ++i) expected += "k" + std::to_string(i) + "=" + (i % 2 ? std::to_string(i) : "even") + "\r\n";
+  for (int i = 0; i < kKeys; ++i)
+    expected += "k" + std::to_string(i) + "=" + (i % 2 ? std::to_string(i) : "even") + "\r\n";
   ASSERT_EQ(bytes, expected);
 
   Profile again = Profile::Parse(bytes, CodePage::Japanese());

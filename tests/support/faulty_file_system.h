@@ -22,7 +22,9 @@ class FaultyFileSystem : public FileSystem {
   bool CanOpenForReading(const std::string& p) override { return real_->CanOpenForReading(p); }
   Result<std::string> ReadFile(const std::string& p) override { return real_->ReadFile(p); }
   Result<bool> Exists(const std::string& p) override { return real_->Exists(p); }
-  Result<bool> ContentEquals(const std::string& p, std::string_view b) override { return real_->ContentEquals(p, b); }
+  Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
+    return real_->ContentEquals(p, b);
+  }
 
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     return Allowed(p) ? real_->WriteFileAtomic(p, b) : Refused(p);

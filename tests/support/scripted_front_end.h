@@ -11,7 +11,8 @@ namespace q4t::testing {
 
 class ScriptedFrontEnd : public FrontEnd {
  public:
-  explicit ScriptedFrontEnd(std::vector<std::string> users, bool copy_data = false, Answer confirm = Answer::Ok)
+  explicit ScriptedFrontEnd(std::vector<std::string> users, bool copy_data = false,
+                            Answer confirm = Answer::Ok)
       : users(std::move(users)), copy_data(copy_data), confirm(confirm) {}
 
   int UserCount() override { return static_cast<int>(users.size()); }

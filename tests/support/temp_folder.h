@@ -15,7 +15,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("q4t-test-" + std::to_string(rd()) + std::to_string(rd()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("q4t-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(root_);
   }
   ~TempFolder() {
@@ -45,7 +46,9 @@ class TempFolder {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root_))
-      if (e.is_regular_file()) files[e.path().lexically_relative(root_).generic_string()] = Read(e.path().lexically_relative(root_).string());
+      if (e.is_regular_file())
+        files[e.path().lexically_relative(root_).generic_string()] =
+            Read(e.path().lexically_relative(root_).string());
     return files;
   }
 

@@ -25,9 +25,7 @@ const std::string kKa = "\x89\x2f";
 const std::string kA = "\x82\xa0";    // CP932 U+3042
 const std::string kGbk = "\xa0\x5c";  // a lead byte in CP936 only, then the backslash byte
 
-std::string LongDir(std::size_t size) {
-  return "\\" + std::string(size - 2, 'd') + "\\";
-}
+std::string LongDir(std::size_t size) { return "\\" + std::string(size - 2, 'd') + "\\"; }
 
 // Every path the rules may meet, without those where we differ from the runtime on purpose
 // (directories over 255 bytes; a lone lead byte at the very end, where the runtime reads on
@@ -125,10 +123,18 @@ TEST_P(PathRulesAgainstRuntime, ComposeMatchesMakepath) {
     std::string drive, dir, name, ext;
   };
   const Parts cases[] = {
-      {"C:", "\\Apps\\", "n", "ini"},  {"Cxyz", "\\a", "n", ".ini"}, {"", "a/", "n", ""},
-      {"C", "", "", "x"},             {"", "", "", ""},             {"", "dir", "", ""},
-      {"", "\\" + kHyo, "n", "ini"},  {"", kSo, "n", "ini"},         {"C:", kSo + "\\", kA, kHyo},
-      {"", "\\a\\\x95", "n", "kvt"},  {"", "\\" + kGbk, "n", "ini"}, {"", "\\" + kA, "n", "ini"},
+      {"C:", "\\Apps\\", "n", "ini"},
+      {"Cxyz", "\\a", "n", ".ini"},
+      {"", "a/", "n", ""},
+      {"C", "", "", "x"},
+      {"", "", "", ""},
+      {"", "dir", "", ""},
+      {"", "\\" + kHyo, "n", "ini"},
+      {"", kSo, "n", "ini"},
+      {"C:", kSo + "\\", kA, kHyo},
+      {"", "\\a\\\x95", "n", "kvt"},
+      {"", "\\" + kGbk, "n", "ini"},
+      {"", "\\" + kA, "n", "ini"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.drive + "|" + c.dir + "|" + c.name + "|" + c.ext));

@@ -61,7 +61,9 @@ struct Query {
 Query Sections() { return {Query::Sections, "", ""}; }
 Query Keys(std::string s) { return {Query::Keys, std::move(s), ""}; }
 Query Value(std::string s, std::string k) { return {Query::Value, std::move(s), std::move(k)}; }
-Query Int(std::string s, std::string k, int def = 77) { return {Query::Int, std::move(s), std::move(k), def}; }
+Query Int(std::string s, std::string k, int def = 77) {
+  return {Query::Int, std::move(s), std::move(k), def};
+}
 
 class Reader {
  public:
@@ -132,7 +134,8 @@ class Kernel32Reader : public Reader {
 
 class EngineReader : public Reader {
  public:
-  explicit EngineReader(const std::string& path) : p_(Profile::Parse(ReadBytes(path), CodePage::Japanese())) {}
+  explicit EngineReader(const std::string& path)
+      : p_(Profile::Parse(ReadBytes(path), CodePage::Japanese())) {}
 
   std::vector<std::string> SectionNames() override { return p_.SectionNames(); }
   std::vector<std::string> KeyNames(const std::string& section) override { return p_.KeyNames(section); }
@@ -229,25 +232,32 @@ struct ReadCase {
 std::vector<ReadCase> ReadCases() {
   return {
       {"comments.ini", true, {Value("comments", ";hidden"), Value("comments", "; indented comment")}},
-      {"whitespace.ini", true,
+      {"whitespace.ini",
+       true,
        {Value("\tspaced", "key one"), Value("spaced", "\tk2"), Value("spaced", "k6"),
         Value("spaced", "\x81\x40k6\x81\x40")}},
       {"quotes.ini", true, {Value("q", "quoted key"), Value("q", "\"quoted key\"")}},
       {"case_and_duplicates.ini", true, {Value("user", "extra"), Value("USER", "name")}},
-      {"lines_without_equals.ini", true,
+      {"lines_without_equals.ini",
+       true,
        {Value("s", "just text"), Value("s", "after"), Value("s", "[open"), Value("t", "also text")}},
       {"line_ends.ini", true, {Value("mixed", "k5")}},
       // Only what Wine lists is surveyed, so its reading of these keys as section "" stays out.
       {"keys_before_first_section.ini", true, {Value("s", "early")}},
-      {"section_headers.ini", true, {Keys("a"), Keys("a]b]c"), Keys("tail]text"), Keys("c"), Value("x", "k")}},
+      {"section_headers.ini",
+       true,
+       {Keys("a"), Keys("a]b]c"), Keys("tail]text"), Keys("c"), Value("x", "k")}},
       {"nul_bytes.ini", true, {Value("s", "b"), Value("s", "d"), Value("t", "k"), Value("t\x01u", "k")}},
       {"integers.ini", true, {Int("i", "missing", -3), Int("nowhere", "plain", 5)}},
-      {"dbcs_trail_bytes.ini", true,
+      {"dbcs_trail_bytes.ini",
+       true,
        {Keys("a"), Value(kSoft, kHyouji), Value(kZero, "\x83\x5b"), Value(kDi, "k"), Value(kA, "k"),
         Value("\x82\x60", "k"), Value("\x82\x81", "k"), Value("MIXED" + kDi, "key" + kDi),
         Value("mixed" + kA, "k")}},
-      {"dbcs_invalid.ini", false, {Value("inv", "ok"), Value("inv", "still"), Value("inv", "k"), Value("cr", "next"),
-                                   Value("cr", "after"), Keys("\x81")}},
+      {"dbcs_invalid.ini",
+       false,
+       {Value("inv", "ok"), Value("inv", "still"), Value("inv", "k"), Value("cr", "next"),
+        Value("cr", "after"), Keys("\x81")}},
       {"no_final_line_break.ini", true, {}},
       {"canonical_japanese.ini", true, {}},
       {"write_layout.ini", true, {}},
@@ -271,13 +281,14 @@ TEST_F(ProfileDifferential, ReadsLongValuesAndListsWhole) {
   for (int i = 0; value.size() < 100000; ++i) value += std::to_string(i) + kSoft + " ";
   std::string bytes = "[long]\r\nvalue=" + value + "\r\n[" + kHyouji + "]\r\n";
   for (int i = 0; i < 3000; ++i) bytes += "key" + std::to_string(i) + kZo + "=" + std::to_string(i) + "\r\n";
-  for (int i = 0; i < 3000; ++i) bytes += "[section" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 3000; ++i)
+    bytes += "[section" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
   ExpectSameAnswers(bytes, true, {Value("long", "value")});
 }
 
 struct WriteCase {
   const char* name;
-  const char* fixture;  // nullptr: the file does not exist yet
+  const char* fixture;                         // nullptr: the file does not exist yet
   std::vector<std::vector<std::string>> sets;  // section, key, value
   bool same_bytes;
 };
@@ -285,29 +296,55 @@ struct WriteCase {
 std::vector<WriteCase> WriteCases() {
   const std::string kNew = "\x90\x56";  // 新
   return {
-      {"new file", nullptr,
-       {{kSoft, kHyouji, "1"}, {kSoft, "k2", "v2"}, {"User", "MU", "1"}, {kSoft, kHyouji, kZo}, {kSoft, "k3", "v3"}},
+      {"new file",
+       nullptr,
+       {{kSoft, kHyouji, "1"},
+        {kSoft, "k2", "v2"},
+        {"User", "MU", "1"},
+        {kSoft, kHyouji, kZo},
+        {kSoft, "k3", "v3"}},
        true},
-      {"key added to a middle section, key replaced in other case, new section", "canonical_japanese.ini",
+      {"key added to a middle section, key replaced in other case, new section",
+       "canonical_japanese.ini",
        {{kZero, kNew, "x"}, {kZo, "K", "9"}, {kNew, "a", "b"}, {kSoft, "z", "4"}},
        true},
-      {"trail bytes that look like letters", "canonical_japanese.ini",
+      {"trail bytes that look like letters",
+       "canonical_japanese.ini",
        {{kDi, "k", "di"}, {kA, "k", "a"}, {kDi, "K", "di again"}},
        true},
-      {"key added to a last line without line break", "no_final_line_break.ini", {{"b", "z", "3"}, {"c", "q", "4"}}, true},
-      {"section added after a last line without line break", "no_final_line_break.ini", {{"c", "q", "4"}}, true},
+      {"key added to a last line without line break",
+       "no_final_line_break.ini",
+       {{"b", "z", "3"}, {"c", "q", "4"}},
+       true},
+      {"section added after a last line without line break",
+       "no_final_line_break.ini",
+       {{"c", "q", "4"}},
+       true},
       // Wine rewrites the whole file and so ends that line; Windows and we only replace it.
-      {"value replaced on a last line without line break", "no_final_line_break.ini", {{"B", "Y", "5"}}, false},
-      {"UTF-8 file", "bom_utf8.ini", {{kHyouji, "\x83\x4c\x81\x5b", kSoft}, {"User", "new", "1"}, {kNew, "k", "v"}}, true},
-      {"UTF-16 file", "bom_utf16le.ini", {{kHyouji, "\x83\x4c\x81\x5b", kSoft}, {"user", "MU", "0"}, {kNew, "k", "v"}}, true},
+      {"value replaced on a last line without line break",
+       "no_final_line_break.ini",
+       {{"B", "Y", "5"}},
+       false},
+      {"UTF-8 file",
+       "bom_utf8.ini",
+       {{kHyouji, "\x83\x4c\x81\x5b", kSoft}, {"User", "new", "1"}, {kNew, "k", "v"}},
+       true},
+      {"UTF-16 file",
+       "bom_utf16le.ini",
+       {{kHyouji, "\x83\x4c\x81\x5b", kSoft}, {"user", "MU", "0"}, {kNew, "k", "v"}},
+       true},
       // Wine cuts what it writes at 32767 characters (a counted UTF-16 string); below that the
       // bytes must match. The native tests write longer values.
       {"long value", "canonical_japanese.ini", {{kSoft, "long", std::string(30000, 'v') + kZo}}, true},
-      {"comments, blank lines and spacing", "write_layout.ini",
+      {"comments, blank lines and spacing",
+       "write_layout.ini",
        {{"a", "z", "3"}, {"b", "y", "4"}, {"c", "w", "5"}, {"d", "v", "6"}},
        false},
       {"lone line feeds", "lf_line_ends.ini", {{"a", "z", "3"}, {"b", "y", "4"}}, false},
-      {"duplicate sections and keys", "case_and_duplicates.ini", {{"user", "name", "new"}, {"USER", "extra", "2"}}, false},
+      {"duplicate sections and keys",
+       "case_and_duplicates.ini",
+       {{"user", "name", "new"}, {"USER", "extra", "2"}},
+       false},
   };
 }
 
@@ -315,12 +352,14 @@ TEST_F(ProfileDifferential, WritesAsTheRealFunctions) {
   for (const WriteCase& c : WriteCases()) {
     SCOPED_TRACE(c.name);
     std::string original = c.fixture ? Fixture(c.fixture) : std::string();
-    std::string real_path = c.fixture ? Copy(original) : folder_.Path("real" + std::to_string(++files_) + ".ini");
+    std::string real_path =
+        c.fixture ? Copy(original) : folder_.Path("real" + std::to_string(++files_) + ".ini");
     for (const auto& s : c.sets)
       WritePrivateProfileStringA(s[0].c_str(), s[1].c_str(), s[2].c_str(), real_path.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, real_path.c_str());  // flush the cache
 
-    Profile ours = c.fixture ? Profile::Parse(original, CodePage::Japanese()) : Profile::Empty(CodePage::Japanese());
+    Profile ours =
+        c.fixture ? Profile::Parse(original, CodePage::Japanese()) : Profile::Empty(CodePage::Japanese());
     for (const auto& s : c.sets) ours.Set(s[0], s[1], s[2]);
     std::string our_path = Copy(ours.Serialize());
 

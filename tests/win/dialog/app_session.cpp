@@ -48,7 +48,9 @@ AppSession::~AppSession() {
 
 bool AppSession::Running() const { return ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
-bool AppSession::WaitForExit(DWORD ms) const { return WaitFor(ms, [&] { return !Running(); }); }
+bool AppSession::WaitForExit(DWORD ms) const {
+  return WaitFor(ms, [&] { return !Running(); });
+}
 
 HWND AppSession::FocusedControl() const {
   GUITHREADINFO info{};
@@ -72,7 +74,8 @@ void AppSession::Key(UINT virtual_key) const {
 }
 
 void AppSession::Command(int id) const {
-  ::PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog_, id)));
+  ::PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog_, id)));
 }
 
 void AppSession::CloseBox() const { ::PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -17,7 +17,8 @@ class AppSession {
  public:
   // Starts `exe` with `current_dir` as its current folder and waits for its main dialog.
   // Null (with `error` set) when it does not start or shows no dialog.
-  static std::unique_ptr<AppSession> Start(const std::wstring& exe, const std::wstring& current_dir, std::string* error);
+  static std::unique_ptr<AppSession> Start(const std::wstring& exe, const std::wstring& current_dir,
+                                           std::string* error);
   ~AppSession();  // ends the process if it still runs
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

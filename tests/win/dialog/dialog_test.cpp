@@ -30,13 +30,15 @@ const std::wstring kCopyDataWarning =
     L"既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
     L"元のファイルは削除せず残します。不要な場合は手動で削除してください。";
 const std::wstring kConfirm = L"変換を開始します";
-const std::wstring kDone = L"変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました";
+const std::wstring kDone =
+    L"変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました";
 const std::wstring kNotConverted = L"変換は実行できませんでした";
 
 // Two users sharing one data file, written as KumoTaba writes it.
 std::string TwoUsers(const Installation& inst) {
   const std::string shared = Utf8(inst.folder / L"data\\shared.kvt");
-  return Ini({"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]", "FilePath=" + shared, "Name=一郎", "Color=3"});
+  return Ini(
+      {"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]", "FilePath=" + shared, "Name=一郎", "Color=3"});
 }
 
 // The system's reason for a failure arrives in the box as text, not as undecodable bytes.
@@ -125,9 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A settings file in the current folder does not count: only the one beside the program.
         UnavailableCase{"missing",
-                        [](Installation& inst) { inst.WriteInWorkFolder(L"KumoTaba.ini", Ini({"[u001]", "a=1"})); },
+                        [](Installation& inst) {
+                          inst.WriteInWorkFolder(L"KumoTaba.ini", Ini({"[u001]", "a=1"}));
+                        },
                         kNoSettings},
-        UnavailableCase{"folder", [](Installation& inst) { MakeFolder(inst.folder / L"KumoTaba.ini"); }, kNoSettings},
+        UnavailableCase{"folder", [](Installation& inst) { MakeFolder(inst.folder / L"KumoTaba.ini"); },
+                        kNoSettings},
         UnavailableCase{"locked",
                         [](Installation& inst) {
                           inst.Settings(Ini({"[u001]", "a=1"}));
@@ -135,13 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         kNoSettings},
         UnavailableCase{"multi-user",
-                        [](Installation& inst) { inst.Settings(Ini({"[Default]", "MU=1", "[u001]", "a=1"})); },
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"[Default]", "MU=1", "[u001]", "a=1"}));
+                        },
                         kMultiUser},
         UnavailableCase{"multi-user-any-number",
-                        [](Installation& inst) { inst.Settings(Ini({"[u001]", "a=1", "[Default]", "MU=-2"})); },
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"[u001]", "a=1", "[Default]", "MU=-2"}));
+                        },
                         kMultiUser},
         UnavailableCase{"empty", [](Installation& inst) { inst.Settings(""); }, kNoUsers},
-        UnavailableCase{"comments-only", [](Installation& inst) { inst.Settings(Ini({"; KumoTaba", "; none"})); },
+        UnavailableCase{"comments-only",
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"; KumoTaba", "; none"}));
+                        },
                         kNoUsers},
         UnavailableCase{"path-too-long",
                         [](Installation& inst) {
@@ -307,7 +319,8 @@ TEST_P(Leaving, EndsTheProgramWithoutABoxOrAnyFileTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Leaving,
-                         ::testing::Values(LeaveCase{"ExitButton", [](const AppSession& a) { a.Click(IDCANCEL); }},
+                         ::testing::Values(LeaveCase{"ExitButton",
+                                                     [](const AppSession& a) { a.Click(IDCANCEL); }},
                                            LeaveCase{"Escape", [](const AppSession& a) { a.Key(VK_ESCAPE); }},
                                            LeaveCase{"CloseBox", [](const AppSession& a) { a.CloseBox(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -383,7 +396,8 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old"), original);
   EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), (ProfileView{{"Default", {{"MU", "1"}}}}));
   EXPECT_EQ(ReadProfile(inst.folder / L"u001.ini"),
-            (ProfileView{{"u001", {{"FilePath", copy ? copy1 : shared}, {"Name", Sjis(L"一郎")}, {"Color", "3"}}}}));
+            (ProfileView{
+                {"u001", {{"FilePath", copy ? copy1 : shared}, {"Name", Sjis(L"一郎")}, {"Color", "3"}}}}));
   EXPECT_EQ(ReadProfile(inst.folder / L"u002.ini"),
             (ProfileView{{"u002", {{"FilePath", copy ? copy2 : shared}, {"Name", Sjis(L"二郎")}}}}));
   EXPECT_EQ(ReadBytes(inst.folder / L"data\\shared.kvt"), shared_bytes);
@@ -391,9 +405,9 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
     EXPECT_EQ(ReadBytes(inst.folder / L"data\\u001.kvt"), shared_bytes);
     EXPECT_EQ(ReadBytes(inst.folder / L"data\\u002.kvt"), shared_bytes);
   }
-  FolderContents expected_names = {{L"KumoTaba.ini", ""}, {L"KumoTaba.ini.old", ""}, {L"Q4T.exe", ""},
-                                   {L"u001.ini", ""},     {L"u002.ini", ""},         {L"data\\", ""},
-                                   {L"data\\shared.kvt", ""}, {L"work\\", ""}};
+  FolderContents expected_names = {
+      {L"KumoTaba.ini", ""}, {L"KumoTaba.ini.old", ""}, {L"Q4T.exe", ""},          {L"u001.ini", ""},
+      {L"u002.ini", ""},     {L"data\\", ""},           {L"data\\shared.kvt", ""}, {L"work\\", ""}};
   if (copy) {
     expected_names[L"data\\u001.kvt"] = "";
     expected_names[L"data\\u002.kvt"] = "";
@@ -412,7 +426,8 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversion, FullRun,
-                         ::testing::Values(RunCase{"SharedDataFile", false}, RunCase{"CopiedDataFiles", true}),
+                         ::testing::Values(RunCase{"SharedDataFile", false},
+                                           RunCase{"CopiedDataFiles", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Conversion, AnIdThatDoesNotSurviveARoundTripIsConvertedUnderItsExactBytes) {
@@ -494,7 +509,8 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-failed");
-  const std::string prefix = Utf8(kNotConverted) + "\n\n次のファイルを書き込めませんでした:\n・" + Utf8(inst.folder / L"u002.ini");
+  const std::string prefix =
+      Utf8(kNotConverted) + "\n\n次のファイルを書き込めませんでした:\n・" + Utf8(inst.folder / L"u002.ini");
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
   EXPECT_EQ(Utf8(box->caption), "Q4T");
@@ -536,7 +552,8 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
 TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   Installation inst(L"skipped");
   MakeFolder(inst.folder / L"data");
-  inst.Settings(Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
+  inst.Settings(
+      Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   app->Click(1002);
@@ -548,7 +565,8 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
             "confirm-skipped");
   report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
-                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing, ""});
+                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
+                                  ""});
   ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());

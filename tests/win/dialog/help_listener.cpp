@@ -31,7 +31,8 @@ HelpListener::HelpListener() {
   cls.hInstance = ::GetModuleHandleW(nullptr);
   cls.lpszClassName = kEngineClass;
   ::RegisterClassW(&cls);
-  window_ = ::CreateWindowW(kEngineClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, cls.hInstance, nullptr);
+  window_ =
+      ::CreateWindowW(kEngineClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, cls.hInstance, nullptr);
   if (window_ != nullptr) ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

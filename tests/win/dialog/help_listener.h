@@ -10,9 +10,9 @@
 namespace dialog_test {
 
 struct HelpRequest {
-  unsigned command = 0;     // HELP_CONTEXT, ...
-  unsigned long data = 0;   // the help context for HELP_CONTEXT
-  std::string file;         // the help file, as WinHelp passed it
+  unsigned command = 0;    // HELP_CONTEXT, ...
+  unsigned long data = 0;  // the help context for HELP_CONTEXT
+  std::string file;        // the help file, as WinHelp passed it
 };
 
 class HelpListener {

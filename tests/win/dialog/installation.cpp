@@ -31,8 +31,8 @@ void Installation::MoveProgramTo(const std::wstring& dir) {
 
 void Installation::HoldSettings(DWORD share) {
   ReleaseSettings();
-  held_ = ::CreateFileW(settings_path().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+  held_ = ::CreateFileW(settings_path().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 void Installation::ReleaseSettings() {

@@ -24,7 +24,8 @@ BOOL CALLBACK CollectDialogs(HWND hwnd, LPARAM lparam) {
   auto* data = reinterpret_cast<FindData*>(lparam);
   DWORD pid = 0;
   ::GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == data->process_id && ClassName(hwnd) == L"#32770" && ::IsWindowVisible(hwnd)) data->found.push_back(hwnd);
+  if (pid == data->process_id && ClassName(hwnd) == L"#32770" && ::IsWindowVisible(hwnd))
+    data->found.push_back(hwnd);
   return TRUE;
 }
 
@@ -41,9 +42,8 @@ BoxIcon IdentifyIcon(HWND icon_control) {
     BoxIcon icon;
     LPCWSTR id;
   };
-  const Candidate candidates[] = {{BoxIcon::Information, IDI_INFORMATION},
-                                  {BoxIcon::Warning, IDI_WARNING},
-                                  {BoxIcon::Error, IDI_ERROR}};
+  const Candidate candidates[] = {
+      {BoxIcon::Information, IDI_INFORMATION}, {BoxIcon::Warning, IDI_WARNING}, {BoxIcon::Error, IDI_ERROR}};
   for (const Candidate& c : candidates) {
     HICON icon = ::LoadIconW(nullptr, c.id);
     Image drawn = DrawIconImage(icon, width, height, background);
@@ -103,7 +103,8 @@ DialogView ReadDialog(HWND dialog, DWORD thread_id) {
   }
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (::GetGUIThreadInfo(thread_id, &info) && info.hwndFocus != nullptr) view.focus_id = ::GetDlgCtrlID(info.hwndFocus);
+  if (::GetGUIThreadInfo(thread_id, &info) && info.hwndFocus != nullptr)
+    view.focus_id = ::GetDlgCtrlID(info.hwndFocus);
   return view;
 }
 

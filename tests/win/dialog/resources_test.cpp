@@ -53,7 +53,8 @@ class Reader {
       return 0;
     }
     uint32_t v = 0;
-    for (int i = 0; i < size; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+    for (int i = 0; i < size; ++i)
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
     at_ += size;
     return v;
   }
@@ -87,8 +88,8 @@ class Reader {
 // The predefined control classes, which a template may name by ordinal.
 std::wstring ClassOf(const std::wstring& field) {
   static const std::map<std::wstring, std::wstring> ordinals = {
-      {L"#128", L"BUTTON"}, {L"#129", L"EDIT"}, {L"#130", L"STATIC"}, {L"#131", L"LISTBOX"}, {L"#132", L"SCROLLBAR"},
-      {L"#133", L"COMBOBOX"}};
+      {L"#128", L"BUTTON"},  {L"#129", L"EDIT"},      {L"#130", L"STATIC"},
+      {L"#131", L"LISTBOX"}, {L"#132", L"SCROLLBAR"}, {L"#133", L"COMBOBOX"}};
   auto it = ordinals.find(field);
   if (it != ordinals.end()) return it->second;
   std::wstring upper = field;
@@ -106,9 +107,9 @@ struct TemplateItem {
 };
 
 std::ostream& operator<<(std::ostream& os, const TemplateItem& i) {
-  return os << "{id " << i.id << ", " << Utf8(i.cls) << " \"" << Utf8(i.text) << "\", style 0x" << std::hex << i.style
-            << ", ex 0x" << i.ex_style << std::dec << ", " << i.x << "," << i.y << " " << i.cx << "x" << i.cy
-            << ", help " << i.help_id << ", extra " << i.extra << "}";
+  return os << "{id " << i.id << ", " << Utf8(i.cls) << " \"" << Utf8(i.text) << "\", style 0x" << std::hex
+            << i.style << ", ex 0x" << i.ex_style << std::dec << ", " << i.x << "," << i.y << " " << i.cx
+            << "x" << i.cy << ", help " << i.help_id << ", extra " << i.extra << "}";
 }
 
 TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
@@ -117,9 +118,9 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
   auto bytes = resources.Get(RT_DIALOG, 102);
   ASSERT_TRUE(bytes.has_value());
   Reader r(*bytes);
-  EXPECT_EQ(r.Word(), 1);       // version of the extended template
-  EXPECT_EQ(r.Word(), 0xFFFF);  // its signature
-  EXPECT_EQ(r.Dword(), 0u);     // help id
+  EXPECT_EQ(r.Word(), 1);             // version of the extended template
+  EXPECT_EQ(r.Word(), 0xFFFF);        // its signature
+  EXPECT_EQ(r.Dword(), 0u);           // help id
   EXPECT_EQ(r.Dword(), 0x00040000u);  // WS_EX_APPWINDOW
   const uint32_t style = r.Dword();
   EXPECT_EQ(style, 0x90C800C0u);  // WS_POPUP WS_VISIBLE WS_CAPTION WS_SYSMENU DS_MODALFRAME DS_SETFONT
@@ -132,10 +133,10 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
   EXPECT_EQ(r.StringOrOrdinal(), L"");  // no menu
   EXPECT_EQ(r.StringOrOrdinal(), L"");  // the standard dialog class
   EXPECT_EQ(Utf8(r.String()), "Q4T");
-  EXPECT_EQ(r.Word(), 9);    // points
-  EXPECT_EQ(r.Word(), 0);    // weight
-  EXPECT_EQ(r.Get(1), 0u);   // italic
-  EXPECT_EQ(r.Get(1), 1u);   // character set
+  EXPECT_EQ(r.Word(), 9);   // points
+  EXPECT_EQ(r.Word(), 0);   // weight
+  EXPECT_EQ(r.Get(1), 0u);  // italic
+  EXPECT_EQ(r.Get(1), 1u);  // character set
   EXPECT_EQ(Utf8(r.String()), "ＭＳ Ｐゴシック");
 
   std::vector<TemplateItem> items;
@@ -159,11 +160,12 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
   ASSERT_TRUE(r.ok()) << "the template ends early";
   const uint32_t child = WS_CHILD | WS_VISIBLE;
   const std::vector<TemplateItem> expected = {
-      {0, 0, child | BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 148, 156, 20, IDOK, L"BUTTON", L"設定ファイルの変換", 0},
+      {0, 0, child | BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 148, 156, 20, IDOK, L"BUTTON", L"設定ファイルの変換",
+       0},
       {0, 0, child | BS_PUSHBUTTON | WS_TABSTOP, 7, 173, 156, 14, IDCANCEL, L"BUTTON", L"終了", 0},
       {0, 0,
-       child | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | LBS_NOSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 19,
-       156, 110, 1001, L"LISTBOX", L"", 0},
+       child | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | LBS_NOSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+       7, 19, 156, 110, 1001, L"LISTBOX", L"", 0},
       {0, 0, child | SS_LEFT | WS_GROUP, 7, 7, 68, 8, -1, L"STATIC", L"現在利用中のユーザ : ", 0},
       {0, 0, child | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 133, 156, 10, 1002, L"BUTTON",
        L"既存のデータファイルもユーザごとに複製", 0},
@@ -274,7 +276,8 @@ TEST(Resources, VersionBlockCarriesEveryValue) {
   for (const VersionNode& block : root.children) {
     if (block.key == L"StringFileInfo") {
       for (const VersionNode& table : block.children) {
-        for (const VersionNode& entry : table.children) tables[Utf8(table.key)][Utf8(entry.key)] = Utf8(TextValue(entry));
+        for (const VersionNode& entry : table.children)
+          tables[Utf8(table.key)][Utf8(entry.key)] = Utf8(TextValue(entry));
       }
     } else if (block.key == L"VarFileInfo") {
       for (const VersionNode& var : block.children) {
@@ -286,10 +289,17 @@ TEST(Resources, VersionBlockCarriesEveryValue) {
     }
   }
   const std::map<std::string, std::string> expected = {
-      {"Comments", ""},         {"CompanyName", ""},         {"FileDescription", "Q4T MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
-      {"FileVersion", "1, 0, 0, 1"}, {"InternalName", "Q4T"}, {"LegalTrademarks", ""},
-      {"OriginalFilename", "Q4T.EXE"}, {"PrivateBuild", ""},   {"ProductName", "Q4T ｱﾌﾟﾘｹｰｼｮﾝ"},
-      {"ProductVersion", "1, 0, 0, 1"}, {"SpecialBuild", ""},
+      {"Comments", ""},
+      {"CompanyName", ""},
+      {"FileDescription", "Q4T MFC ｱﾌﾟﾘｹｰｼｮﾝ"},
+      {"FileVersion", "1, 0, 0, 1"},
+      {"InternalName", "Q4T"},
+      {"LegalTrademarks", ""},
+      {"OriginalFilename", "Q4T.EXE"},
+      {"PrivateBuild", ""},
+      {"ProductName", "Q4T ｱﾌﾟﾘｹｰｼｮﾝ"},
+      {"ProductVersion", "1, 0, 0, 1"},
+      {"SpecialBuild", ""},
   };
   EXPECT_EQ(tables, (std::map<std::string, std::map<std::string, std::string>>{{"041104b0", expected}}));
   EXPECT_EQ(translation, (std::vector<uint16_t>{0x0411, 0x04B0}));

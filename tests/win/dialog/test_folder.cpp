@@ -15,7 +15,8 @@ std::wstring Decode(const std::string& bytes, UINT cp) {
 
 std::string Encode(const std::wstring& text, UINT cp) {
   if (text.empty()) return {};
-  int n = ::WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  int n =
+      ::WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(n, '\0');
   ::WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
@@ -88,8 +89,8 @@ TempFolder::TempFolder(const std::wstring& name) {
   ::GetTempPathW(MAX_PATH, temp);
   std::wstring base = temp;
   if (!base.empty() && base.back() == L'\\') base.pop_back();
-  path_ = base + L"\\q4t-dlg-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-          std::to_wstring(serial++) + L"-" + name;
+  path_ = base + L"\\q4t-dlg-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(serial++) +
+          L"-" + name;
   RemoveTree(path_);
   ::CreateDirectoryW(path_.c_str(), nullptr);
 }
@@ -97,7 +98,8 @@ TempFolder::TempFolder(const std::wstring& name) {
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -119,7 +121,9 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
 
 bool MakeFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
 
-bool CopyInto(const std::wstring& from, const std::wstring& to) { return ::CopyFileW(from.c_str(), to.c_str(), TRUE) != FALSE; }
+bool CopyInto(const std::wstring& from, const std::wstring& to) {
+  return ::CopyFileW(from.c_str(), to.c_str(), TRUE) != FALSE;
+}
 
 FolderContents Snapshot(const std::wstring& folder) {
   FolderContents out;
@@ -131,15 +135,17 @@ ProfileView ReadProfile(const std::wstring& path) {
   const std::string file = Sjis(path);
   ProfileView view;
   std::vector<char> sections(0x10000);
-  ::GetPrivateProfileStringA(nullptr, nullptr, "", sections.data(), static_cast<DWORD>(sections.size()), file.c_str());
+  ::GetPrivateProfileStringA(nullptr, nullptr, "", sections.data(), static_cast<DWORD>(sections.size()),
+                             file.c_str());
   for (const std::string& section : NameList(sections)) {
     std::vector<char> keys(0x10000);
-    ::GetPrivateProfileStringA(section.c_str(), nullptr, "", keys.data(), static_cast<DWORD>(keys.size()), file.c_str());
+    ::GetPrivateProfileStringA(section.c_str(), nullptr, "", keys.data(), static_cast<DWORD>(keys.size()),
+                               file.c_str());
     auto& entries = view[section];
     for (const std::string& key : NameList(keys)) {
       std::vector<char> value(0x1000);
-      ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value.data(), static_cast<DWORD>(value.size()),
-                                 file.c_str());
+      ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value.data(),
+                                 static_cast<DWORD>(value.size()), file.c_str());
       entries[key] = value.data();
     }
   }

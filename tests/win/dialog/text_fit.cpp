@@ -58,8 +58,8 @@ struct TemplateControl {
 };
 
 const TemplateControl kTemplate[] = {
-    {IDOK, "convert", {7, 148, 156, 20}},    {IDCANCEL, "exit", {7, 173, 156, 14}},
-    {1001, "list", {7, 19, 156, 110}},       {-1, "label", {7, 7, 68, 8}},
+    {IDOK, "convert", {7, 148, 156, 20}},   {IDCANCEL, "exit", {7, 173, 156, 14}},
+    {1001, "list", {7, 19, 156, 110}},      {-1, "label", {7, 7, 68, 8}},
     {1002, "copy data", {7, 133, 156, 10}},
 };
 
@@ -117,9 +117,11 @@ void ExpectCentredInWorkArea(HWND dialog) {
 }
 
 void ExpectSmallIconInCaption(HWND dialog, const std::wstring& exe) {
-  HMODULE module = ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module =
+      ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
-  HICON icon = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  HICON icon =
+      static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
   ASSERT_NE(icon, nullptr);
   const Image on_black = DrawIconImage(icon, 16, 16, 0x000000);
   const Image on_white = DrawIconImage(icon, 16, 16, 0xFFFFFF);
@@ -150,12 +152,14 @@ void ExpectSmallIconInCaption(HWND dialog, const std::wstring& exe) {
 std::vector<std::wstring> SortedLikeListBox(const std::vector<std::wstring>& entries) {
   HWND list = ::CreateWindowW(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr, nullptr,
                               ::GetModuleHandleW(nullptr), nullptr);
-  for (const std::wstring& e : entries) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+  for (const std::wstring& e : entries)
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
   std::vector<std::wstring> sorted;
   const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     std::wstring text(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(
+        static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
     sorted.push_back(text);
   }
   ::DestroyWindow(list);

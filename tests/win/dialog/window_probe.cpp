@@ -36,8 +36,10 @@ std::optional<WindowProbeReply> ProbeWindow(HWND dialog, DWORD thread_id) {
   HWND reply_to = ::CreateWindowW(kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
   HMODULE dll = ::LoadLibraryW(Wide(Q4T_PROBE_DLL).c_str());
   // GetProcAddress gives a generic function pointer; the export has the hook's signature.
-  auto hook_proc = dll != nullptr ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(dll, "WindowProbeHook")))
-                                  : nullptr;
+  auto hook_proc =
+      dll != nullptr
+          ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(dll, "WindowProbeHook")))
+          : nullptr;
   HHOOK hook = hook_proc != nullptr ? ::SetWindowsHookExW(WH_GETMESSAGE, hook_proc, dll, thread_id) : nullptr;
   g_reply.reset();
   if (hook != nullptr && reply_to != nullptr) {

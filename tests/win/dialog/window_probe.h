@@ -22,10 +22,10 @@ struct IconSize {
 
 // The answer, as sent back (handles as numbers: they are compared, never used, here).
 struct WindowProbeReply {
-  uint64_t big_icon;      // WM_GETICON ICON_BIG
-  uint64_t small_icon;    // WM_GETICON ICON_SMALL
-  uint64_t drag_icon;     // WM_QUERYDRAGICON
-  uint64_t module_icon;   // LoadIconW(the executable, 128), the module's shared icon
+  uint64_t big_icon;     // WM_GETICON ICON_BIG
+  uint64_t small_icon;   // WM_GETICON ICON_SMALL
+  uint64_t drag_icon;    // WM_QUERYDRAGICON
+  uint64_t module_icon;  // LoadIconW(the executable, 128), the module's shared icon
   IconSize big_size;
   IconSize small_size;
 };

@@ -33,8 +33,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK WindowProbeHook(int code, WPAR
     auto small = reinterpret_cast<HICON>(::SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0));
     auto drag = reinterpret_cast<HICON>(::SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0));
     HICON module = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
-    dialog_test::WindowProbeReply reply{Number(big), Number(small), Number(drag), Number(module), SizeOf(big),
-                                        SizeOf(small)};
+    dialog_test::WindowProbeReply reply{Number(big),    Number(small), Number(drag),
+                                        Number(module), SizeOf(big),   SizeOf(small)};
     COPYDATASTRUCT copy{dialog_test::kProbeReplyTag, sizeof reply, &reply};
     ::SendMessageW(reply_to, WM_COPYDATA, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(&copy));
     msg->message = WM_NULL;  // ours, not the dialog's
