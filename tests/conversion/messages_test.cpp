@@ -2,6 +2,8 @@
 // check which message was shown (its id) and why (the reasons in the report), not its words.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "conversion/messages.h"
 
 namespace q4t {
@@ -9,31 +11,34 @@ namespace {
 
 constexpr unsigned kJapanese = 932;
 
-TEST(MessagesTest, StatusTexts) {
-  const struct {
-    SettingsState state;
-    const char* name;
-    const char* text;
-  } cases[] = {
+// One row of an enum's expected name and text.
+template <class Enum>
+struct Expected {
+  Enum value;
+  const char* name;
+  const char* text;
+};
+
+template <class Enum, std::size_t N>
+void ExpectNamesAndTexts(const Expected<Enum> (&rows)[N], std::type_identity_t<const char* (*)(Enum)> name,
+                         std::type_identity_t<const char* (*)(Enum)> text) {
+  for (const Expected<Enum>& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(name(row.value), row.name);
+    if (text != nullptr) EXPECT_STREQ(text(row.value), row.text);
+  }
+}
+
+TEST(MessagesTest, NamesAndTextsOfEveryValue) {
+  const Expected<SettingsState> states[] = {
       {SettingsState::NoSettingsFile, "no_settings_file", "設定は有りません"},
       {SettingsState::AlreadyMultiUser, "already_multi_user", "既にマルチユーザモードに設定されています"},
       {SettingsState::NoUsers, "no_users", "利用者は検出されませんでした"},
       {SettingsState::Ready, "ready", ""},
       {SettingsState::PathTooLong, "path_too_long", "設定ファイルのパスが長すぎます"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_STREQ(StateName(c.state), c.name);
-    EXPECT_STREQ(StatusText(c.state), c.text);
-  }
-}
-
-TEST(MessagesTest, SkipReasonsAndCopyFailures) {
-  const struct {
-    SkipReason reason;
-    const char* name;
-    const char* text;
-  } skips[] = {
+  ExpectNamesAndTexts(states, StateName, StatusText);
+  const Expected<SkipReason> skips[] = {
       {SkipReason::Empty, "empty", "ユーザIDが空です"},
       {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
       {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
@@ -44,41 +49,27 @@ TEST(MessagesTest, SkipReasonsAndCopyFailures) {
       {SkipReason::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
       {SkipReason::NoKeys, "no_keys", "設定がありません"},
   };
-  for (const auto& c : skips) {
-    SCOPED_TRACE(c.name);
-    EXPECT_STREQ(SkipReasonName(c.reason), c.name);
-    EXPECT_STREQ(SkipReasonText(c.reason), c.text);
-  }
-  const struct {
-    CopyFailure reason;
-    const char* name;
-    const char* text;
-  } copies[] = {
+  ExpectNamesAndTexts(skips, SkipReasonName, SkipReasonText);
+  const Expected<CopyFailure> copies[] = {
       {CopyFailure::SourceMissing, "source_missing", "複製元のファイルがありません"},
       {CopyFailure::TargetExists, "target_exists", "複製先のファイルが既に存在します"},
       {CopyFailure::NoAccess, "no_access", "ファイルにアクセスできません"},
       {CopyFailure::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
       {CopyFailure::Other, "other", "複製できませんでした"},
   };
-  for (const auto& c : copies) {
-    SCOPED_TRACE(c.name);
-    EXPECT_STREQ(CopyFailureName(c.reason), c.name);
-    EXPECT_STREQ(CopyFailureText(c.reason), c.text);
-  }
-}
-
-TEST(MessagesTest, OutcomeNames) {
-  const std::pair<RunOutcome, const char*> cases[] = {
-      {RunOutcome::Converted, "converted"},
-      {RunOutcome::EmptyList, "empty_list"},
-      {RunOutcome::Cancelled, "cancelled"},
-      {RunOutcome::BackupExists, "backup_exists"},
-      {RunOutcome::SettingsChanged, "settings_changed"},
-      {RunOutcome::WriteFailed, "write_failed"},
-      {RunOutcome::SwitchFailed, "switch_failed"},
-      {RunOutcome::DryRun, "dry_run"},
+  ExpectNamesAndTexts(copies, CopyFailureName, CopyFailureText);
+  // How a run ended has a name only; its box says the rest.
+  const Expected<RunOutcome> outcomes[] = {
+      {RunOutcome::Converted, "converted", ""},
+      {RunOutcome::EmptyList, "empty_list", ""},
+      {RunOutcome::Cancelled, "cancelled", ""},
+      {RunOutcome::BackupExists, "backup_exists", ""},
+      {RunOutcome::SettingsChanged, "settings_changed", ""},
+      {RunOutcome::WriteFailed, "write_failed", ""},
+      {RunOutcome::SwitchFailed, "switch_failed", ""},
+      {RunOutcome::DryRun, "dry_run", ""},
   };
-  for (const auto& [outcome, name] : cases) EXPECT_STREQ(OutcomeName(outcome), name);
+  ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
 }
 
 // A report with one user of each kind the boxes name: skipped (an empty ID and a device name;
