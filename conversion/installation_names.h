@@ -31,13 +31,15 @@ inline constexpr char kFilePathKey[] = "FilePath";
 inline constexpr char kUserSettingsExtension[] = "ini";
 inline constexpr char kUserDataExtension[] = "kvt";
 
+// The whole names spelled out above agree with their parts.
 namespace installation_names_detail {
-constexpr bool Joined(std::string_view whole, std::string_view head, std::string_view tail) {
-  return whole.size() == head.size() + tail.size() && whole.starts_with(head) && whole.ends_with(tail);
+constexpr bool Joined(std::string_view whole, std::string_view head, std::string_view separator,
+                      std::string_view tail) {
+  return whole.size() == head.size() + separator.size() + tail.size() && whole.starts_with(head) &&
+         whole.substr(head.size()).starts_with(separator) && whole.ends_with(tail);
 }
-static_assert(Joined(kSettingsFileName, kSettingsName, std::string_view(".ini")) &&
-              std::string_view(kSettingsExtension) == "ini");
-static_assert(Joined(kBackupFileName, kSettingsFileName, kBackupSuffix));
+static_assert(Joined(kSettingsFileName, kSettingsName, ".", kSettingsExtension));
+static_assert(Joined(kBackupFileName, kSettingsFileName, "", kBackupSuffix));
 }  // namespace installation_names_detail
 
 }  // namespace q4t
