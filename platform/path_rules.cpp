@@ -20,6 +20,11 @@ std::size_t FindLastSeparator(std::string_view path, const CodePage& cp) {
   return last;
 }
 
+bool EndsWithSeparator(std::string_view path, const CodePage& cp) {
+  const std::size_t last = FindLastSeparator(path, cp);
+  return last != std::string_view::npos && last + 1 == path.size();
+}
+
 // The parts are C strings to the runtime: whatever follows a NUL is not part of them.
 DriveDir SplitDriveDir(std::string_view path, const CodePage& cp) {
   path = CutAtNul(path);
@@ -47,9 +52,7 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
   }
   if (!dir.empty()) {
     path += dir;
-    // A double-byte character whose second byte is 0x5C does not end the directory.
-    const std::size_t last = FindLastSeparator(dir, cp);
-    if (last == std::string_view::npos || last + 1 != dir.size()) path += '\\';
+    if (!EndsWithSeparator(dir, cp)) path += '\\';
   }
   path += name;
   if (!ext.empty()) {

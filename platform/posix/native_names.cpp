@@ -43,17 +43,17 @@ std::u16string KeyOfNative(const std::string& utf8) { return FoldCaseKey(utf8, k
 
 // Whether `path` begins with `prefix`, letter case and the kind of separator aside, and the
 // prefix ends at a boundary ("\\srv\share" does not take "\\srv\shared").
-bool HasPrefix(std::string_view path, std::string_view prefix, unsigned code_page) {
+bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& cp) {
   if (prefix.empty() || path.size() < prefix.size()) return false;
-  auto key = [code_page](std::string_view s) {
-    std::u16string k = FoldCaseKey(s, code_page);
+  auto key = [&cp](std::string_view s) {
+    std::u16string k = FoldCaseKey(s, cp.id());
     for (char16_t& c : k)
       if (c == u'/') c = u'\\';
     return k;
   };
   if (key(path.substr(0, prefix.size())) != key(prefix)) return false;
   const bool drive = prefix.size() == 2 && HasDrive(prefix);
-  return path.size() == prefix.size() || drive || IsSeparator(prefix.back()) ||
+  return path.size() == prefix.size() || drive || EndsWithSeparator(prefix, cp) ||
          IsSeparator(path[prefix.size()]);
 }
 
@@ -73,7 +73,7 @@ NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, 
 
 Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const char* operation) const {
   for (const auto& [prefix, local] : prefix_map_)
-    if (HasPrefix(path, prefix, code_page_)) return Start{local, path.substr(prefix.size())};
+    if (HasPrefix(path, prefix, *cp_)) return Start{local, path.substr(prefix.size())};
 
   const bool drive = HasDrive(path);
   const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);

@@ -42,6 +42,8 @@ TEST_F(PrefixMapTest, DrivesAndSharesLeadToTheirFolders) {
       {"E:\\u008.ini", ""},
       {"\\\\server\\shared\\u009.ini", ""},
       {"\\\\other\\share\\u010.ini", ""},
+      // The share's name ends in 表, whose second byte is 0x5C: 表x is another share.
+      {"\\\\server\\" + kHyo + "x\\u011.ini", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
