@@ -41,6 +41,7 @@
 
 #include "bench/generated_installation.h"
 #include "conversion/conversion_run.h"
+#include "conversion/installation_names.h"
 #include "conversion/settings_probe.h"
 #include "platform/files.h"
 #include "profile/profile.h"
@@ -129,7 +130,7 @@ struct Installation {
     fs::remove_all(root);
     fs::create_directories(inst());
     fs::create_directories(data());
-    WriteBytes(inst() / "KumoTaba.ini", settings);
+    WriteBytes(inst() / kSettingsFileName, settings);
     WriteBytes(data() / "shared.kvt", DataFile());
     SyncDisk(root);
   }
