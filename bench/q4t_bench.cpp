@@ -152,7 +152,7 @@ class QuietFrontEnd : public FrontEnd {
 RunOutcome ConvertFolder(const fs::path& inst, const fs::path& drive, bool copy, bool dry_run) {
   auto files = OpenSystemFileSystem({932, {{"D:", drive.string()}}});
   CodePage cp = CodePage::Japanese();
-  ProbeResult probe = ProbeSettings(*files, (inst / "KumoTaba.ini").string(), cp);
+  ProbeResult probe = ProbeSettings(*files, (inst / kSettingsFileName).string(), cp);
   QuietFrontEnd ui(probe.users, copy);
   return RunConversion(*files, probe, cp, ui, RunOptions{dry_run}).outcome;
 }
