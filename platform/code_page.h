@@ -26,6 +26,10 @@ class CodePage {
 
   unsigned id() const { return id_; }
   bool IsLeadByte(unsigned char b) const { return lead_[b]; }
+  // True when every lead byte is 0x80 or above (as in every code page Windows has): then a
+  // run of bytes below 0x80 is a run of one-byte characters, and scans may skip through such
+  // runs a word at a time, taking character by character only from the first higher byte.
+  bool LeadBytesAreHigh() const { return lead_bytes_high_; }
   // Length in bytes of the character starting at s[i]: 2 for a lead byte followed by a byte
   // other than the terminator, else 1. A lone lead byte at the end counts as one character.
   std::size_t CharLength(std::string_view s, std::size_t i) const {
@@ -40,9 +44,12 @@ class CodePage {
   }
 
  private:
-  CodePage(unsigned id, const LeadBytes& lead) : id_(id), lead_(lead) {}
+  CodePage(unsigned id, const LeadBytes& lead) : id_(id), lead_(lead) {
+    for (unsigned b = 0; b < 0x80; ++b) lead_bytes_high_ = lead_bytes_high_ && !lead_[b];
+  }
   unsigned id_;
   LeadBytes lead_;
+  bool lead_bytes_high_ = true;
 };
 
 // A string as a C function takes it: up to its first NUL byte. Names, values and paths reach

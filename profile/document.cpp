@@ -6,14 +6,9 @@ namespace q4t::ini {
 
 namespace {
 
-// An upper bound for the number of keys (lines, and '=' signs), so the key table and the
-// index are sized once.
-std::size_t EstimateKeys(std::string_view text) {
-  std::size_t lf = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  std::size_t lines = lf > 0 ? lf : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-  std::size_t equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
-  return std::min(lines, equals) + 1;
-}
+// Sections with at most this many keys are searched line by line; longer ones through the
+// key index.
+constexpr std::size_t kScanLimit = 32;
 
 }  // namespace
 
@@ -22,50 +17,63 @@ Document::Document(WorkingText text, const CodePage& cp)
   Parse();
 }
 
-// One pass over the lines: sections and keys are recorded and indexed as they come.
+// One pass over the lines: sections are recorded and indexed as they come, keys recorded.
 void Document::Parse() {
-  std::size_t estimate = EstimateKeys(text_);
-  keys_.reserve(estimate);
-  key_index_.Reserve(estimate, [](std::uint32_t) { return std::uint64_t{0}; });
   bool shadowed = true;  // lines before the first section belong to none and are never read
   for (std::size_t pos = 0; pos < text_.size();) {
     LineBounds bounds = FindLineEnd(text_, pos, code_page_);
     Line line = ParseLine(std::string_view(text_).substr(pos, bounds.end - pos), code_page_);
     if (line.kind == LineKind::Section) {
-      shadowed = !OpenSection(pos);
+      shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
-      AddFileKey(pos, CutAtNul(line.name));
+      keys_.push_back(pos);
+      ++sections_.back().key_count;
     }
     if (line.kind != LineKind::Blank && !sections_.empty()) sections_.back().insert_at = bounds.next;
     open_end_ = !bounds.has_break;
     pos = bounds.next;
   }
+  file_keys_ = static_cast<std::uint32_t>(keys_.size());
   if (keys_.capacity() > keys_.size() + keys_.size() / 4) keys_.shrink_to_fit();
 }
 
-// Adds the section read at `header`; indexes it and answers true unless an earlier one has its name.
-bool Document::OpenSection(std::uint64_t header) {
+// Adds the section `name` read at `header`; indexes it and answers true unless an earlier one
+// has its name.
+bool Document::OpenSection(std::uint64_t header, std::string_view name) {
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
-  sections_.push_back({header, static_cast<std::uint32_t>(keys_.size()), 0, kNone, 0});
+  const std::uint64_t hash = NameHash(name, code_page_);
+  sections_.push_back(
+      {header, static_cast<std::uint32_t>(keys_.size()), 0, kNone, static_cast<std::uint32_t>(hash), 0});
   file_sections_ = s + 1;
-  std::string_view name = SectionName(s);
-  std::uint64_t hash = SectionHash(s);
-  auto same = [&](std::uint32_t other) { return NamesEqual(SectionName(other), name, code_page_); };
+  auto same = [&](std::uint32_t other) {
+    return sections_[other].hash == static_cast<std::uint32_t>(hash) &&
+           NamesEqual(SectionName(other), name, code_page_);
+  };
   return section_index_.InsertIfAbsent(hash, s, same, [this](std::uint32_t e) { return SectionHash(e); });
 }
 
-// Adds a key of the last section read; only the first key of a name is indexed.
-void Document::AddFileKey(std::uint64_t line, std::string_view name) {
-  std::uint32_t s = file_sections_ - 1;
-  std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
-  keys_.push_back(line);
-  file_keys_ = k + 1;
-  ++sections_[s].key_count;
-  std::uint64_t hash = KeyHash(s, name);
-  auto same = [&](std::uint32_t other) {
-    return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, code_page_);
-  };
-  key_index_.InsertIfAbsent(hash, k, same, [this](std::uint32_t e) { return KeyHashOf(e); });
+std::uint32_t Document::KeyCount(std::uint32_t s) const {
+  const Section& sec = sections_[s];
+  return sec.key_count + (sec.added == kNone ? 0 : static_cast<std::uint32_t>(added_keys_[sec.added].size()));
+}
+
+void Document::IndexKeys() const {
+  if (keys_indexed_) return;
+  keys_indexed_ = true;
+  auto hash_of = [this](std::uint32_t e) { return KeyHashOf(e); };
+  key_index_.Reserve(keys_.size(), hash_of);
+  for (std::uint32_t s = 0; s < file_sections_; ++s) {
+    const Section& sec = sections_[s];
+    for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k) {
+      std::string_view name = CutAtNul(KeyLine(k).name);
+      auto same = [&](std::uint32_t other) {
+        return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, code_page_);
+      };
+      key_index_.InsertIfAbsent(KeyHash(s, name), k, same, hash_of);
+    }
+  }
+  // Written keys never share a name with an earlier key of their section.
+  for (std::uint32_t k = file_keys_; k < keys_.size(); ++k) key_index_.Insert(KeyHashOf(k), k, hash_of);
 }
 
 std::string_view Document::LineText(LineRef line) const {
@@ -105,15 +113,30 @@ bool Document::KeyIn(std::uint32_t k, std::uint32_t s) const {
 }
 
 std::uint32_t Document::FindSection(std::string_view name) const {
-  auto same = [&](std::uint32_t s) { return NamesEqual(SectionName(s), name, code_page_); };
-  return section_index_.Find(NameHash(name, code_page_), same);
+  const std::uint64_t hash = NameHash(name, code_page_);
+  auto same = [&](std::uint32_t s) {
+    return sections_[s].hash == static_cast<std::uint32_t>(hash) &&
+           NamesEqual(SectionName(s), name, code_page_);
+  };
+  return section_index_.Find(hash, same);
 }
 
 std::uint32_t Document::FindKey(std::uint32_t s, std::string_view name) const {
   auto same = [&](std::uint32_t k) {
     return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, code_page_);
   };
-  return key_index_.Find(KeyHash(s, name), same);
+  if (KeyCount(s) > kScanLimit) {
+    IndexKeys();
+    return key_index_.Find(KeyHash(s, name), same);
+  }
+  // The first key of the name: file order, then the keys written since.
+  const Section& sec = sections_[s];
+  for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k)
+    if (same(k)) return k;
+  if (sec.added != kNone)
+    for (std::uint32_t k : added_keys_[sec.added])
+      if (same(k)) return k;
+  return kNone;
 }
 
 std::vector<std::uint32_t> Document::KeysOf(std::uint32_t s) const {

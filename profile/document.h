@@ -55,12 +55,14 @@ class Document {
     std::uint32_t first_key = 0;  // keys read from the file: keys_[first_key, first_key + key_count)
     std::uint32_t key_count = 0;
     std::uint32_t added = kNone;  // its list in added_keys_, once keys were written to it
+    std::uint32_t hash = 0;       // of its name, so that most probes need not read the name again
     std::uint64_t insert_at = 0;  // written keys go here: just after its last non-blank line
   };
 
   void Parse();
-  bool OpenSection(std::uint64_t header);
-  void AddFileKey(std::uint64_t line, std::string_view name);
+  bool OpenSection(std::uint64_t header, std::string_view name);
+  std::uint32_t KeyCount(std::uint32_t s) const;
+  void IndexKeys() const;
   std::string_view LineText(LineRef line) const;
   std::uint64_t SectionHash(std::uint32_t s) const;
   std::uint64_t KeyHash(std::uint32_t s, std::string_view name) const;
@@ -86,7 +88,10 @@ class Document {
   std::vector<std::string> written_;                               // written lines, without line break
   std::vector<std::pair<std::uint64_t, std::uint32_t>> replaced_;  // file line replaced, by key
   NameIndex section_index_;
-  NameIndex key_index_;
+  // The first key of each name in each section, built when a section too long to scan is first
+  // searched: most files never need it, and it would be the largest table of all.
+  mutable NameIndex key_index_;
+  mutable bool keys_indexed_ = false;
 };
 
 }  // namespace q4t::ini

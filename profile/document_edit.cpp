@@ -40,9 +40,11 @@ std::uint32_t Document::AddSection(std::string_view name) {
   header.reserve(name.size() + 2);
   header.append("[").append(name).append("]");
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
-  sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0});
+  sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0, 0});
   // Hashed as the header reads back, which is what every later lookup compares against.
-  section_index_.Insert(SectionHash(s), s, [this](std::uint32_t e) { return SectionHash(e); });
+  const std::uint64_t hash = SectionHash(s);
+  sections_[s].hash = static_cast<std::uint32_t>(hash);
+  section_index_.Insert(hash, s, [this](std::uint32_t e) { return SectionHash(e); });
   return s;
 }
 
@@ -59,7 +61,7 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
     added_keys_.emplace_back();
   }
   added_keys_[sec.added].push_back(k);
-  key_index_.Insert(KeyHashOf(k), k, [this](std::uint32_t e) { return KeyHashOf(e); });
+  if (keys_indexed_) key_index_.Insert(KeyHashOf(k), k, [this](std::uint32_t e) { return KeyHashOf(e); });
 }
 
 // The line becomes "name=value", the name spelt as the file has it.

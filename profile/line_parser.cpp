@@ -1,8 +1,55 @@
 #include "profile/line_parser.h"
 
+#include <bit>
+#include <cstring>
+
 namespace q4t::ini {
 
 namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `w` that equals `c` (exact for the lowest such byte, which is
+// all the callers use).
+std::uint64_t BytesEqual(std::uint64_t w, char c) {
+  const std::uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// The first position at or after `i` that holds CR, LF or a byte of 0x80 or above; the size of
+// `s` when there is none. Eight bytes at a time: most of a settings file is plain ASCII.
+std::size_t SkipPlainBytes(std::string_view s, std::size_t i) {
+  const std::size_t n = s.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      const std::uint64_t hit = BytesEqual(w, '\n') | BytesEqual(w, '\r') | (w & kHighBits);
+      if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+    }
+  }
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 0x80) break;
+  }
+  return i;
+}
+
+// Whether any character of `s` may be two bytes long, so that scans must walk it character by
+// character. Only a lead byte makes one.
+bool HasLeadByte(std::string_view s, const CodePage& cp) {
+  if (!cp.LeadBytesAreHigh()) return true;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & kHighBits) break;
+  }
+  for (; i < s.size(); ++i)
+    if (cp.IsLeadByte(static_cast<unsigned char>(s[i]))) return true;
+  return false;
+}
 
 // The white space the profile functions trim around names and values.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
@@ -34,6 +81,19 @@ std::string_view Trim(std::string_view s, const CodePage& cp) {
 LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage& cp) {
   const std::size_t n = text.size();
   std::size_t i = begin;
+  if (cp.LeadBytesAreHigh()) {
+    // Bytes below 0x80 are characters of their own: skip them in bulk, and walk each higher
+    // byte as the character it begins.
+    for (i = SkipPlainBytes(text, i); i < n; i = SkipPlainBytes(text, i)) {
+      const char c = text[i];
+      if (c == '\r' || c == '\n') {
+        std::size_t next = (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? i + 2 : i + 1;
+        return {i, next, true};
+      }
+      i += cp.CharLength(text, i);
+    }
+    return {n, n, false};
+  }
   while (i < n) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -45,7 +105,34 @@ LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage&
   return {n, n, false};
 }
 
+namespace {
+
+// ParseLine for a line in which every character is one byte: the same rules, with byte
+// searches in place of the character walk.
+Line ParseSingleByteLine(std::string_view line) {
+  std::size_t p = SkipSpace(line, 0);
+  if (p == line.size()) return {LineKind::Blank, {}, {}};
+  auto trim_end = [](std::string_view s) {
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+  };
+  if (line[p] == '[') {
+    const std::size_t close = line.rfind(']');
+    if (close != std::string_view::npos && close > p) {
+      std::string_view name = line.substr(p + 1, close - p - 1);
+      return {LineKind::Section, trim_end(name.substr(SkipSpace(name, 0))), {}};
+    }
+  }
+  const std::size_t equals = line.find('=', p);
+  if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
+  std::string_view value = line.substr(equals + 1);
+  return {LineKind::Key, trim_end(line.substr(p, equals - p)), trim_end(value.substr(SkipSpace(value, 0)))};
+}
+
+}  // namespace
+
 Line ParseLine(std::string_view line, const CodePage& cp) {
+  if (!HasLeadByte(line, cp)) return ParseSingleByteLine(line);
   std::size_t p = SkipSpace(line, 0);
   if (p == line.size()) return {LineKind::Blank, {}, {}};
   if (line[p] == '[') {

@@ -73,6 +73,14 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
   return names;
 }
 
+bool Profile::HasKeys(std::string_view section) const {
+  std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
+  if (s == ini::kNone) return false;
+  for (std::uint32_t k : impl_->doc.KeysOf(s))
+    if (!ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name))) return true;
+  return false;
+}
+
 std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> entries;
   const ini::Document& doc = impl_->doc;

@@ -36,6 +36,8 @@ class Profile {
   // lines (';') are not. The section name is taken as given, untrimmed, as the real function
   // takes it when it lists keys.
   std::vector<std::string> KeyNames(std::string_view section) const;
+  // Whether KeyNames would list anything, without listing.
+  bool HasKeys(std::string_view section) const;
   // Every key of the section with its value, in file order, as KeyNames and GetString would
   // answer them one by one; one pass over the section instead of a lookup per key.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;

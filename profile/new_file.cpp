@@ -1,0 +1,95 @@
+#include "profile/new_file.h"
+
+#include <unordered_map>
+
+#include "profile/line_parser.h"
+#include "profile/profile.h"
+
+namespace q4t {
+
+namespace {
+
+constexpr std::string_view kBreak = "\r\n";
+
+// Whether `line` reads back as the key `name` (Set's names are trimmed and cut at NUL already).
+// A name with '=' or one that reads as a section header would not, and Set then behaves in
+// ways only the engine itself reproduces.
+bool ReadsAsKey(std::string_view line, std::string_view name, const CodePage& cp) {
+  ini::Line parsed = ini::ParseLine(line, cp);
+  return parsed.kind == ini::LineKind::Key && parsed.name == name;
+}
+
+std::string ThroughTheEngine(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& entries,
+                             const CodePage& cp) {
+  Profile file = Profile::Empty(cp);
+  for (const auto& [key, value] : entries) file.Set(section, key, value);
+  return file.Serialize();
+}
+
+}  // namespace
+
+std::string NewProfileBytes(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& entries,
+                            const CodePage& cp) {
+  const std::string_view name = ini::QueryName(section, cp);
+  std::string header = "[";
+  header.append(name).append("]");
+  ini::Line parsed = ini::ParseLine(header, cp);
+  if (entries.empty() || parsed.kind != ini::LineKind::Section || parsed.name != name)
+    return ThroughTheEngine(section, entries, cp);
+
+  // One line per key: its name as first written, its value as last written.
+  struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+  };
+  std::vector<KeyLine> lines;
+  lines.reserve(entries.size());
+  std::unordered_multimap<std::uint64_t, std::size_t> by_hash;  // for long sections only
+  constexpr std::size_t kScanLimit = 32;
+  std::string scratch;
+  for (const auto& [given_key, given_value] : entries) {
+    const std::string_view key = ini::QueryName(given_key, cp);
+    const std::string_view value = CutAtNul(given_value);
+    scratch.assign(key).append("=").append(value);
+    if (!ReadsAsKey(scratch, key, cp)) return ThroughTheEngine(section, entries, cp);
+    KeyLine* same = nullptr;
+    if (entries.size() <= kScanLimit) {
+      for (KeyLine& line : lines)
+        if (ini::NamesEqual(line.key, key, cp)) same = &line;
+    } else {
+      const std::uint64_t hash = ini::NameHash(key, cp);
+      for (auto [it, end] = by_hash.equal_range(hash); it != end && !same; ++it)
+        if (ini::NamesEqual(lines[it->second].key, key, cp)) same = &lines[it->second];
+      if (!same) by_hash.emplace(hash, lines.size());
+    }
+    if (same)
+      same->value = value;
+    else
+      lines.push_back({key, value});
+  }
+
+  std::size_t size = header.size() + kBreak.size();
+  for (const KeyLine& line : lines) size += line.key.size() + 1 + line.value.size() + kBreak.size();
+  std::string out;
+  out.reserve(size);
+  out.append(header).append(kBreak);
+  for (const KeyLine& line : lines) out.append(line.key).append("=").append(line.value).append(kBreak);
+  return out;
+}
+
+std::string ExactValue(std::string_view key, std::string_view value, const CodePage& cp) {
+  auto at_risk = [](char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
+  };
+  if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return std::string(value);
+  std::string line(ini::QueryName(key, cp));
+  line.append("=").append(CutAtNul(value));
+  const std::string_view read_back = ini::AnswerValue(ini::ParseLine(line, cp).value, cp);
+  if (read_back == value) return std::string(value);
+  std::string quoted = "\"";
+  return quoted.append(value).append("\"");
+}
+
+}  // namespace q4t
