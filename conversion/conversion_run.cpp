@@ -23,13 +23,14 @@ std::vector<std::string> ListedUsers(FrontEnd& ui) {
 std::vector<std::string> UsersToConvert(const ConversionContext& context,
                                         const std::vector<std::string>& listed, RunReport& report) {
   std::vector<std::string> to_convert;
+  to_convert.reserve(listed.size());
   std::unordered_set<std::u16string> seen;
   for (const std::string& id : listed) {
     std::optional<SkipReason> reason = UnsafeIdReason(id, context.code_page);
     if (!reason && !seen.insert(FoldCaseKey(id, context.code_page.id())).second)
       reason = SkipReason::Duplicate;
     if (!reason && !UserSettingsPath(context, id)) reason = SkipReason::PathTooLong;
-    if (!reason && context.settings.KeyNames(id).empty()) reason = SkipReason::NoKeys;
+    if (!reason && !context.settings.HasKeys(id)) reason = SkipReason::NoKeys;
     if (reason) {
       report.skipped.push_back({id, *reason});
     } else {
@@ -95,12 +96,14 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
 
   std::vector<std::string> users = UsersToConvert(context, ListedUsers(ui), report);
   if (options.dry_run) {
+    report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 
+  report.converted.reserve(users.size());  // grown once, not doubled beside itself
   int done = 0;
   for (const std::string& id : users) {
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);

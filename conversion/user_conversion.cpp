@@ -2,6 +2,7 @@
 
 #include "conversion/installation_names.h"
 #include "platform/path_rules.h"
+#include "profile/new_file.h"
 
 namespace q4t {
 
@@ -26,13 +27,15 @@ Result<Profile> LoadUserFile(const ConversionContext& context, const std::string
 }
 
 // What the outcome of a copy means for the user: nullopt when the user has the copy.
-// `previous_file_path` is the "FilePath" of the user's existing per-user file.
-std::optional<CopyProblem> CopyProblemOf(const Status& copied, const UserPlan& plan,
-                                         const std::optional<std::string>& previous_file_path) {
+std::optional<CopyProblem> CopyProblemOf(const ConversionContext& context, const Status& copied,
+                                         const UserPlan& plan) {
   if (copied) return std::nullopt;
-  // A copy this tool made in an interrupted earlier run is still the user's own.
-  if (copied.error().kind == Error::Kind::Exists && previous_file_path == plan.copy->target)
-    return std::nullopt;
+  // A copy this tool made in an interrupted earlier run is still the user's own: the user's
+  // per-user file, written after that copy, names it.
+  if (copied.error().kind == Error::Kind::Exists) {
+    auto user_file = LoadUserFile(context, plan.settings_file);
+    if (user_file && user_file->Value(plan.user_id, kFilePathKey) == plan.copy->target) return std::nullopt;
+  }
   return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
                      copied.error().detail};
 }
@@ -46,19 +49,6 @@ Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
   if (!target) return target.error();
   if (*target) return Error{Error::Kind::Exists, "copy", copy.target, 0, ""};
   return Status::Ok();
-}
-
-// Writes `value` so that it reads back as itself. A value read from between quotes, or with
-// white space at either end, would lose them in a plain "key=value" line; such a value is
-// written between quotes again.
-void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
-                     const std::string& value) {
-  file.Set(section, key, value);
-  auto at_risk = [](char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
-  };
-  if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
-  if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
 }
 
 }  // namespace
@@ -91,25 +81,33 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
 UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out;
   out.written.user_id = plan.user_id;
-  auto user_file = LoadUserFile(context, plan.settings_file);
-  if (!user_file) {
-    out.write_error = user_file.error();
-    return out;
-  }
-  auto previous_file_path = user_file->Value(plan.user_id, kFilePathKey);
-  for (const auto& [key, value] : context.settings.Entries(plan.user_id))
-    SetValueExactly(*user_file, plan.user_id, key, value);
+  // The user's keys, each valued so that it reads back as it read in the settings file.
+  std::vector<std::pair<std::string, std::string>> entries = context.settings.Entries(plan.user_id);
+  for (auto& [key, value] : entries) value = ExactValue(key, value, context.code_page);
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
-    out.copy_problem = CopyProblemOf(context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan,
-                                     previous_file_path);
+    out.copy_problem =
+        CopyProblemOf(context, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan);
     if (!out.copy_problem) {
-      user_file->Set(plan.user_id, kFilePathKey, plan.copy->target);
+      entries.emplace_back(kFilePathKey, plan.copy->target);
       out.written.data_file = plan.copy->target;
     }
   }
-  if (Status s = context.fs.WriteFileAtomic(plan.settings_file, user_file->Serialize()); !s) {
-    out.write_error = s.error();
+  // Most users have no per-user file yet: theirs is built directly and created without
+  // replacing anything. One that exists (from an interrupted earlier run) is merged into.
+  Status written = context.fs.CreateFileAtomic(plan.settings_file,
+                                               NewProfileBytes(plan.user_id, entries, context.code_page));
+  if (!written && written.error().kind == Error::Kind::Exists) {
+    auto user_file = LoadUserFile(context, plan.settings_file);
+    if (!user_file) {
+      out.write_error = user_file.error();
+      return out;
+    }
+    for (const auto& [key, value] : entries) user_file->Set(plan.user_id, key, value);
+    written = context.fs.WriteFileAtomic(plan.settings_file, user_file->Serialize());
+  }
+  if (!written) {
+    out.write_error = written.error();
     return out;
   }
   out.written.settings_file = plan.settings_file;
@@ -119,9 +117,7 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
 UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out{{plan.user_id, plan.settings_file, ""}, plan.copy_problem, std::nullopt};
   if (!plan.copy) return out;
-  auto user_file = LoadUserFile(context, plan.settings_file);
-  auto previous_file_path = user_file ? user_file->Value(plan.user_id, kFilePathKey) : std::nullopt;
-  out.copy_problem = CopyProblemOf(CopyCheck(context.fs, *plan.copy), plan, previous_file_path);
+  out.copy_problem = CopyProblemOf(context, CopyCheck(context.fs, *plan.copy), plan);
   if (!out.copy_problem) out.written.data_file = plan.copy->target;
   return out;
 }

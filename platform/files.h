@@ -36,6 +36,10 @@ class FileSystem {
   // is on disk at once or only after the next Barrier() is the backend's affair; after
   // Barrier() it always is.
   virtual Status WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+  // Creates `path` atomically unless a file of that name (in any letter case) exists: Exists
+  // error then, and the existing file is untouched. Readers see no file or the whole new one.
+  // Durable after the next Barrier(), like WriteFileAtomic.
+  virtual Status CreateFileAtomic(const std::string& path, std::string_view bytes) = 0;
   // Copies `from` to `to` unless `to` exists (Exists error). The copy is made under a
   // temporary name and put in place without replacing, so no partial copy ever carries the
   // target's name.
@@ -46,7 +50,7 @@ class FileSystem {
   // Renames `from` to `to`, replacing `to` atomically.
   virtual Status RenameReplace(const std::string& from, const std::string& to) = 0;
   // Everything written so far through this object is on disk when this returns (one syncfs on
-  // Linux; on Windows every write was flushed already).
+  // Linux; on Windows every file written since the last barrier is flushed, several at once).
   virtual Status Barrier(const std::string& folder) = 0;
 };
 

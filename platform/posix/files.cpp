@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "platform/posix/fd_io.h"
 #include "platform/posix/native_names.h"
@@ -22,6 +24,18 @@ namespace {
 using posix::ErrnoError;
 using posix::Fd;
 using posix::NativeName;
+
+// Errors of open(O_TMPFILE) and of linking through /proc that mean this kernel, file system or
+// process cannot make a file without a name and name it later: kernels before O_TMPFILE read it
+// as O_DIRECTORY (EISDIR), file systems without it answer EOPNOTSUPP, and without /proc the
+// link finds nothing to link (ENOENT).
+bool MeansNoUnnamedFiles(int code) {
+  return code == EISDIR || code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL || code == ENOENT ||
+         code == ENOSYS;
+}
+
+// Errors of renameat2() that mean it cannot rename without replacing here.
+bool MeansNoRenameNoReplace(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP; }
 
 // Errors of link() that mean the file system cannot give a file a second name here.
 bool MeansNoLinks(int code) {
@@ -39,6 +53,7 @@ class PosixFileSystem final : public SystemFileSystem {
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
@@ -47,17 +62,28 @@ class PosixFileSystem final : public SystemFileSystem {
   Result<bool> HardLinkNoReplace(const std::string& existing, const std::string& link) override;
 
   Result<NativeName> FindExisting(const std::string& path, const char* operation);
-  Result<NativeName> FindNew(const std::string& path, const char* operation);
+  // `creating`: the name is to be created without replacing, so NativeNames::FindToCreate.
+  Result<NativeName> FindNew(const std::string& path, const char* operation, bool creating = false);
   // Opens an existing regular file for reading.
   Result<int> OpenFile(const NativeName& file, const std::string& path, const char* operation,
                        struct stat& st);
+  // Creates `target`, which did not exist when it was looked up, with what `fill` writes to a
+  // descriptor (0 or an errno), never replacing a file that took the name meanwhile (Exists).
+  // Where the file system has them, an unnamed file (O_TMPFILE) is filled and then linked to
+  // its name: the name appears only with the whole content, with no temporary name to rename
+  // or clean up. Elsewhere a temporary file is renamed without replacing.
+  Status CreateNoReplace(const NativeName& target, const std::string& path, mode_t mode,
+                         const char* operation, const std::function<int(int)>& fill);
   // Gives the finished temporary file the target's name unless that name is taken.
-  Status PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path);
+  Status PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path,
+                        const char* operation);
   void Wrote(const NativeName& file, const std::string& path);
 
   posix::NativeNames names_;
   // Folders changed since the last Barrier(), with a path in each for messages.
   std::map<std::string, std::string> unsynced_;
+  // Folders where unnamed files turned out not to work: asked once, not once per file.
+  std::unordered_set<std::string> no_unnamed_files_;
 };
 
 Result<NativeName> PosixFileSystem::FindExisting(const std::string& path, const char* operation) {
@@ -66,8 +92,8 @@ Result<NativeName> PosixFileSystem::FindExisting(const std::string& path, const 
   return name;
 }
 
-Result<NativeName> PosixFileSystem::FindNew(const std::string& path, const char* operation) {
-  auto name = names_.Find(path, operation);
+Result<NativeName> PosixFileSystem::FindNew(const std::string& path, const char* operation, bool creating) {
+  auto name = creating ? names_.FindToCreate(path, operation) : names_.Find(path, operation);
   if (name && !name->folder_exists) {
     Error e = ErrnoError(ENOENT, operation, path);
     e.detail = "the folder does not exist";
@@ -156,24 +182,77 @@ Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_vie
   return Status::Ok();
 }
 
-Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target,
-                                       const std::string& path) {
-  if (::link(temp.c_str(), target.path.c_str()) == 0) return Status::Ok();
-  int e = errno;
-#ifdef RENAME_NOREPLACE
-  if (MeansNoLinks(e)) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) == 0)
+Status PosixFileSystem::CreateFileAtomic(const std::string& path, std::string_view bytes) {
+  auto target = FindNew(path, "write", true);
+  if (!target) return target.error();
+  if (target->exists) return ErrnoError(EEXIST, "write", path);
+  return CreateNoReplace(*target, path, 0666, "write",
+                         [bytes](int fd) { return posix::WriteAll(fd, bytes); });
+}
+
+Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::string& path, mode_t mode,
+                                        const char* operation, const std::function<int(int)>& fill) {
+#ifdef O_TMPFILE
+  if (!no_unnamed_files_.contains(target.folder)) {
+    Fd fd(::open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    int e = fd.valid() ? 0 : errno;
+    if (e == 0) e = fill(fd.get());
+    if (e == 0) {
+      // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
+      char self[40];
+      std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
+      if (::linkat(AT_FDCWD, self, AT_FDCWD, target.path.c_str(), AT_SYMLINK_FOLLOW) != 0) e = errno;
+    }
+    if (e == 0) e = fd.Close();
+    if (e == 0) {
+      Wrote(target, path);
+      // What an interrupted run that had to use the temporary name left there goes too.
+      if (names_.MayHold(target.folder, target.leaf + kTempSuffix) &&
+          ::unlink((target.path + kTempSuffix).c_str()) == 0)
+        names_.Removed(target.folder, target.leaf + kTempSuffix);
       return Status::Ok();
-    e = errno;
+    }
+    if (e == EEXIST) names_.Created(target.folder, target.leaf);  // another program was quicker
+    if (!MeansNoUnnamedFiles(e)) return ErrnoError(e, operation, path);
+    no_unnamed_files_.insert(target.folder);
   }
 #endif
-  return ErrnoError(e, "copy", path);
+  const std::string temp = target.path + kTempSuffix;
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (!fd.valid()) return ErrnoError(errno, "create", path + kTempSuffix);
+  int e = fill(fd.get());
+  if (e == 0) e = fd.Close();
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return ErrnoError(e, operation, path);
+  }
+  Status placed = PlaceNoReplace(temp, target, path, operation);
+  if (placed) Wrote(target, path);
+  return placed;
+}
+
+Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target,
+                                       const std::string& path, const char* operation) {
+  int e = 0;
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) == 0)
+    return Status::Ok();
+  e = errno;
+  if (!MeansNoRenameNoReplace(e)) {
+    ::unlink(temp.c_str());
+    return ErrnoError(e, operation, path);
+  }
+#endif
+  // A second name never replaces either; the temporary one goes afterwards.
+  e = ::link(temp.c_str(), target.path.c_str()) == 0 ? 0 : errno;
+  ::unlink(temp.c_str());
+  return e == 0 ? Status::Ok() : Status(ErrnoError(e, operation, path));
 }
 
 Status PosixFileSystem::CopyNoReplace(const std::string& from, const std::string& to) {
   auto source = FindExisting(from, "copy");
   if (!source) return source.error();
-  auto target = FindNew(to, "copy");
+  auto target = FindNew(to, "copy", true);
   if (!target) return target.error();
   if (target->exists) return ErrnoError(EEXIST, "copy", to);
 
@@ -181,16 +260,10 @@ Status PosixFileSystem::CopyNoReplace(const std::string& from, const std::string
   auto in = OpenFile(*source, from, "copy", st);
   if (!in) return in.error();
   Fd input(*in);
-  const std::string temp = target->path + kTempSuffix;
-  Fd output(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
-  if (!output.valid()) return ErrnoError(errno, "create", to + kTempSuffix);
-
-  int e = posix::CopyAll(input.get(), output.get());
-  if (e == 0) e = output.Close();
-  Status placed = e == 0 ? PlaceNoReplace(temp, *target, to) : Status(ErrnoError(e, "copy", to));
-  ::unlink(temp.c_str());
-  if (placed) Wrote(*target, to);
-  return placed;
+  return CreateNoReplace(*target, to, st.st_mode & 0777, "copy", [&input](int out) {
+    if (::lseek(input.get(), 0, SEEK_SET) < 0) return errno;  // a second try starts over
+    return posix::CopyAll(input.get(), out);
+  });
 }
 
 Result<bool> PosixFileSystem::HardLinkNoReplace(const std::string& existing, const std::string& link) {

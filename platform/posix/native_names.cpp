@@ -99,6 +99,14 @@ Result<std::string> NativeNames::ToUtf8(std::string_view part, const std::string
 }
 
 Result<NativeName> NativeNames::Find(const std::string& path, const char* operation) {
+  return Find(path, operation, false);
+}
+
+Result<NativeName> NativeNames::FindToCreate(const std::string& path, const char* operation) {
+  return Find(path, operation, true);
+}
+
+Result<NativeName> NativeNames::Find(const std::string& path, const char* operation, bool listing_is_enough) {
   if (!cp_)
     return Error{Error::Kind::Invalid, operation, path, 0,
                  "code page " + std::to_string(code_page_) + " is not supported on this system"};
@@ -117,7 +125,7 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
   if (!found) return found.error();
   if (!found->has_value()) return name;  // a folder on the way is missing
   const std::string& folder = **found;
-  auto entry = EntryIn(folder, parts.back(), path, operation);
+  auto entry = EntryIn(folder, parts.back(), path, operation, listing_is_enough);
   if (!entry) return entry.error();
   name.path = Join(folder, entry->leaf);
   name.folder = folder.empty() ? "." : folder;
@@ -149,10 +157,19 @@ Result<std::optional<std::string>> NativeNames::FolderOf(const std::string& base
 }
 
 Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::string_view part,
-                                                const std::string& path, const char* operation) {
+                                                const std::string& path, const char* operation,
+                                                bool listing_is_enough) {
   auto utf8 = ToUtf8(part, path, operation);
   if (!utf8) return utf8.error();
-  if (*utf8 == ".." || Present(Join(folder, *utf8))) return Entry{std::move(*utf8), true};
+  if (*utf8 == "..") return Entry{std::move(*utf8), true};
+  if (listing_is_enough) {
+    const std::string listed_as = folder.empty() ? "." : folder;
+    auto listed = listings_.find(listed_as);
+    if (listed != listings_.end() && !unreadable_.contains(listed_as) &&
+        !listed->second.contains(FoldCaseKey(part, code_page_)))
+      return Entry{std::move(*utf8), false};
+  }
+  if (Present(Join(folder, *utf8))) return Entry{std::move(*utf8), true};
   if (const std::string* on_disk = FindIgnoringCase(folder, part)) return Entry{*on_disk, true};
   return Entry{std::move(*utf8), false};
 }
@@ -183,8 +200,15 @@ NativeNames::Listing& NativeNames::ListingOf(const std::string& folder) {
       if (!added && entry_name < slot->second) slot->second = entry_name;
     }
     ::closedir(dir);
+  } else {
+    unreadable_.insert(folder);
   }
   return it->second;
+}
+
+bool NativeNames::MayHold(const std::string& folder, const std::string& leaf) const {
+  auto it = listings_.find(folder);
+  return it == listings_.end() || unreadable_.contains(folder) || it->second.contains(KeyOfNative(leaf));
 }
 
 void NativeNames::Created(const std::string& folder, const std::string& leaf) {

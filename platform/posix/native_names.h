@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,15 @@ class NativeNames {
   // NotFound for a drive or share that no prefix maps; Encoding for a part the code page
   // cannot decode; Invalid when the code page itself is unknown.
   Result<NativeName> Find(const std::string& path, const char* operation);
+  // Find for a name about to be created without replacing: once the folder has been listed,
+  // its listing answers for a name it does not hold, without asking the disk (a run creates
+  // thousands of new files in one folder). A name another program made since the listing is
+  // not seen here, but it still makes the creation fail rather than be replaced.
+  Result<NativeName> FindToCreate(const std::string& path, const char* operation);
+
+  // Whether `folder` may hold an entry `leaf` (UTF-8): false only when a listing of the folder
+  // says it does not.
+  bool MayHold(const std::string& folder, const std::string& leaf) const;
 
   // Keep the remembered folder listings true to what this object itself did.
   void Created(const std::string& folder, const std::string& leaf);
@@ -57,8 +67,9 @@ class NativeNames {
                                               std::span<const std::string_view> parts,
                                               const std::string& path, const char* operation);
   // `part` in `folder`: as spelled when that exists, else the entry that matches ignoring case.
+  Result<NativeName> Find(const std::string& path, const char* operation, bool listing_is_enough);
   Result<Entry> EntryIn(const std::string& folder, std::string_view part, const std::string& path,
-                        const char* operation);
+                        const char* operation, bool listing_is_enough = false);
   const std::string* FindIgnoringCase(const std::string& folder, std::string_view part);
   Listing& ListingOf(const std::string& folder);
 
@@ -66,6 +77,8 @@ class NativeNames {
   std::optional<CodePage> cp_;
   std::vector<std::pair<std::string, std::string>> prefix_map_;
   std::unordered_map<std::string, Listing> listings_;
+  // Listed folders whose listing could not be read: their listing proves no name absent.
+  std::unordered_set<std::string> unreadable_;
   // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;
 };

@@ -1,9 +1,15 @@
-// The file system on Windows: the kernel32 A functions on the names as given. Every file is
-// flushed before it is put in place, so a Barrier() has nothing left to do.
+// The file system on Windows: the kernel32 A functions on the names as given. Windows has no
+// barrier for a whole volume that a user may call, so every file written is flushed by itself
+// (FlushFileBuffers); but not one after another as it is written: Barrier() flushes all files
+// written since the last one, from a few threads at once, which lets the disk take many flushes
+// in one go.
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/system_file_system.h"
@@ -54,18 +60,22 @@ void RemoveTemp(const std::string& temp) {
   SetLastError(error);
 }
 
-// Puts a finished copy on disk. CopyFileA carries the source's attributes over, so a copy of a
-// read-only file is writable only for the moment of the flush.
-bool FlushCopy(const std::string& temp) {
-  const DWORD attributes = GetFileAttributesA(temp.c_str());
+// Puts a finished file on disk. CopyFileA carries the source's attributes over, so a copy of a
+// read-only file is writable only for the moment of the flush. 0 or the error.
+DWORD FlushFile(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
   const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-  if (read_only && !SetFileAttributesA(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
-  Handle h(
-      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  const bool flushed = h.valid() && FlushFileBuffers(h.get()) && h.Close();
-  if (read_only) SetFileAttributesA(temp.c_str(), attributes);
-  return flushed;
+  if (read_only && !SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+    return GetLastError();
+  Handle h(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const DWORD error = h.valid() && FlushFileBuffers(h.get()) && h.Close() ? 0 : GetLastError();
+  if (read_only) SetFileAttributesA(name.c_str(), attributes);
+  return error;
 }
+
+// How many flushes are in flight at once: enough for the disk to take them together.
+constexpr unsigned kFlushThreads = 4;
 
 class Win32FileSystem final : public SystemFileSystem {
  public:
@@ -76,9 +86,10 @@ class Win32FileSystem final : public SystemFileSystem {
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
-  Status Barrier(const std::string&) override { return Status::Ok(); }
+  Status Barrier(const std::string& folder) override;
 
  private:
   Result<bool> HardLinkNoReplace(const std::string& existing, const std::string& link) override;
@@ -86,8 +97,13 @@ class Win32FileSystem final : public SystemFileSystem {
   // The name as the A functions read it, in the process's ANSI code page.
   Result<std::string> Name(const std::string& path, const char* operation) const;
   Status CopyToTemp(const std::string& from, const std::string& to, const std::string& temp);
+  // Writes `bytes` under the temporary name and moves it to `name` with `move_flags`.
+  Status WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
+                      DWORD move_flags);
 
   unsigned code_page_;
+  // Files written or copied since the last Barrier(), by their names and the paths as given.
+  std::vector<std::pair<std::string, std::string>> unflushed_;
 };
 
 Result<std::string> Win32FileSystem::Name(const std::string& path, const char* operation) const {
@@ -156,27 +172,62 @@ Result<bool> Win32FileSystem::ContentEquals(const std::string& path, std::string
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
-  const std::string temp = *name + kTempSuffix;
+  return WriteAndMove(path, *name, bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+Status Win32FileSystem::CreateFileAtomic(const std::string& path, std::string_view bytes) {
+  auto name = Name(path, "write");
+  if (!name) return name.error();
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on a file of that name, in any case.
+  return WriteAndMove(path, *name, bytes, MOVEFILE_WRITE_THROUGH);
+}
+
+Status Win32FileSystem::WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
+                                     DWORD move_flags) {
+  const std::string temp = name + kTempSuffix;
   Handle h(
       CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return LastError("write", path);
   const bool written =
-      WriteAll(h.get(), bytes) && FlushFileBuffers(h.get()) && h.Close() &&
-      MoveFileExA(temp.c_str(), name->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (written) return Status::Ok();
+      WriteAll(h.get(), bytes) && h.Close() && MoveFileExA(temp.c_str(), name.c_str(), move_flags);
+  if (written) {
+    unflushed_.emplace_back(name, path);
+    return Status::Ok();
+  }
   const DWORD code = GetLastError();
   h.Close();
   RemoveTemp(temp);
   return SystemError(code, "write", path);
 }
 
-// Copies `from` to the temporary name and flushes it; NotFound names the source.
+Status Win32FileSystem::Barrier(const std::string&) {
+  std::vector<DWORD> errors(unflushed_.size(), 0);
+  std::atomic<std::size_t> next{0};
+  auto flush = [&] {
+    for (std::size_t i; (i = next++) < unflushed_.size();) errors[i] = FlushFile(unflushed_[i].first);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t wanted = std::min<std::size_t>(kFlushThreads, unflushed_.size());
+  try {
+    for (std::size_t t = 1; t < wanted; ++t) helpers.emplace_back(flush);
+  } catch (const std::system_error&) {
+    // Fewer helpers, or none: the flushes still all happen, on the threads there are.
+  }
+  flush();
+  for (std::thread& t : helpers) t.join();
+  for (std::size_t i = 0; i < errors.size(); ++i)
+    if (errors[i] != 0) return SystemError(errors[i], "flush", unflushed_[i].second);
+  unflushed_.clear();
+  return Status::Ok();
+}
+
+// Copies `from` to the temporary name; NotFound names the source.
 Status Win32FileSystem::CopyToTemp(const std::string& from, const std::string& to, const std::string& temp) {
   auto source = Name(from, "copy");
   if (!source) return source.error();
   if (GetFileAttributesA(source->c_str()) == INVALID_FILE_ATTRIBUTES) return LastError("copy", from);
   RemoveTemp(temp);  // a leftover of an interrupted run, perhaps read-only
-  if (!CopyFileA(source->c_str(), temp.c_str(), FALSE) || !FlushCopy(temp)) {
+  if (!CopyFileA(source->c_str(), temp.c_str(), FALSE)) {
     const DWORD code = GetLastError();
     RemoveTemp(temp);
     return SystemError(code, "copy", to);
@@ -192,7 +243,10 @@ Status Win32FileSystem::CopyNoReplace(const std::string& from, const std::string
     return SystemError(ERROR_FILE_EXISTS, "copy", to);
   const std::string temp = *target + kTempSuffix;
   if (Status s = CopyToTemp(from, to, temp); !s) return s;
-  if (MoveFileExA(temp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) return Status::Ok();
+  if (MoveFileExA(temp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) {
+    unflushed_.emplace_back(*target, to);
+    return Status::Ok();
+  }
   const DWORD code = GetLastError();
   RemoveTemp(temp);
   return SystemError(code, "copy", to);

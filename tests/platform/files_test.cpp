@@ -131,6 +131,17 @@ TEST_F(Placement, LinkNeverReplaces) {
       "link", [&](const std::string& f, const std::string& t) { return fs_->LinkNoReplace(f, t); }, false);
 }
 
+// Creating promises the same for bytes of its own: here the source's, read first.
+TEST_F(Placement, CreateNeverReplaces) {
+  Check(
+      "create",
+      [&](const std::string& f, const std::string& t) {
+        auto bytes = fs_->ReadFile(f);
+        return bytes ? fs_->CreateFileAtomic(t, *bytes) : Status(bytes.error());
+      },
+      true);
+}
+
 TEST_F(FilesTest, LinkGivesTheSameFileASecondName) {
   Put("KumoTaba.ini", "settings");
   ASSERT_TRUE(fs_->LinkNoReplace(At("KumoTaba.ini"), At("KumoTaba.ini.old")));

@@ -29,6 +29,9 @@ class FaultyFileSystem : public FileSystem {
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     return Allowed(p) ? real_->WriteFileAtomic(p, b) : Refused(p);
   }
+  Status CreateFileAtomic(const std::string& p, std::string_view b) override {
+    return Allowed(p) ? real_->CreateFileAtomic(p, b) : Refused(p);
+  }
   Status CopyNoReplace(const std::string& f, const std::string& t) override {
     return Allowed(t) ? real_->CopyNoReplace(f, t) : Refused(t);
   }
