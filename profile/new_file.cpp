@@ -41,6 +41,7 @@ std::string NewProfileBytes(std::string_view section,
 
   // One line per key: its name as first written, its value as last written.
   struct KeyLine {
+    std::uint64_t hash;
     std::string_view key;
     std::string_view value;
   };
@@ -54,12 +55,12 @@ std::string NewProfileBytes(std::string_view section,
     const std::string_view value = CutAtNul(given_value);
     scratch.assign(key).append("=").append(value);
     if (!ReadsAsKey(scratch, key, cp)) return ThroughTheEngine(section, entries, cp);
+    const std::uint64_t hash = ini::NameHash(key, cp);
     KeyLine* same = nullptr;
     if (entries.size() <= kScanLimit) {
       for (KeyLine& line : lines)
-        if (ini::NamesEqual(line.key, key, cp)) same = &line;
+        if (line.hash == hash && ini::NamesEqual(line.key, key, cp)) same = &line;
     } else {
-      const std::uint64_t hash = ini::NameHash(key, cp);
       for (auto [it, end] = by_hash.equal_range(hash); it != end && !same; ++it)
         if (ini::NamesEqual(lines[it->second].key, key, cp)) same = &lines[it->second];
       if (!same) by_hash.emplace(hash, lines.size());
@@ -67,7 +68,7 @@ std::string NewProfileBytes(std::string_view section,
     if (same)
       same->value = value;
     else
-      lines.push_back({key, value});
+      lines.push_back({hash, key, value});
   }
 
   std::size_t size = header.size() + kBreak.size();

@@ -87,7 +87,13 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
   std::uint32_t s = doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return entries;
   std::vector<std::uint32_t> keys = doc.KeysOf(s);
-  std::vector<std::pair<std::string_view, std::uint32_t>> seen;  // for the first-wins rule
+  entries.reserve(keys.size());
+  struct Seen {
+    std::uint64_t hash;
+    std::string_view name;
+    std::uint32_t key;
+  };
+  std::vector<Seen> seen;                 // for the first-wins rule
   constexpr std::size_t kScanLimit = 64;  // beyond this, ask the index instead of scanning
   for (std::uint32_t k : keys) {
     ini::Line line = doc.KeyLine(k);
@@ -95,12 +101,13 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
     if (ini::IsCommentName(name)) continue;
     std::uint32_t first = k;
     if (keys.size() <= kScanLimit) {
-      for (const auto& [seen_name, seen_key] : seen)
-        if (ini::NamesEqual(seen_name, name, doc.code_page())) {
-          first = seen_key;
+      const std::uint64_t hash = ini::NameHash(name, doc.code_page());
+      for (const Seen& earlier : seen)
+        if (earlier.hash == hash && ini::NamesEqual(earlier.name, name, doc.code_page())) {
+          first = earlier.key;
           break;
         }
-      if (first == k) seen.emplace_back(name, k);
+      if (first == k) seen.push_back({hash, name, k});
     } else {
       first = doc.FindKey(s, name);
     }
