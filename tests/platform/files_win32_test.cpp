@@ -63,6 +63,27 @@ TEST_F(FilesTest, ATargetInUseIsDeniedAndLeftAsItWas) {
   EXPECT_EQ(AllFiles(), (Files{{"u001.ini", "old"}}));
 }
 
+// Flushing waits for the barrier, where every file written since the last one is flushed,
+// several at once; a file that cannot be flushed makes the barrier fail and is named.
+TEST_F(FilesTest, BarrierFlushesEveryFileWrittenAndNamesOneItCannot) {
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(fs_->WriteFileAtomic(At("u" + std::to_string(i) + ".ini"), "x"));
+  ASSERT_TRUE(fs_->CreateFileAtomic(At("new.ini"), "y"));
+  Status s = fs_->Barrier(folder_.root().string());
+  ASSERT_TRUE(s.ok()) << s.error().Describe();
+
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("held.ini"), "z"));
+  // Another program holds it open without sharing: it cannot be opened to be flushed.
+  HANDLE held = CreateFileA(At("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  s = fs_->Barrier(folder_.root().string());
+  CloseHandle(held);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().path, At("held.ini"));
+  // Still owed: the next barrier flushes it.
+  s = fs_->Barrier(folder_.root().string());
+  EXPECT_TRUE(s.ok()) << s.error().Describe();
+}
+
 TEST_F(FilesTest, CopyOfAReadOnlyFileIsFlushedAndKeepsItsAttribute) {
   Put("shared.kvt", "data");
   Put("u001.kvt.q4t-tmp", "left over");
@@ -70,6 +91,9 @@ TEST_F(FilesTest, CopyOfAReadOnlyFileIsFlushedAndKeepsItsAttribute) {
   ASSERT_TRUE(SetFileAttributesA(At("u001.kvt.q4t-tmp").c_str(), FILE_ATTRIBUTE_READONLY));
 
   Status s = fs_->CopyNoReplace(At("shared.kvt"), At("u001.kvt"));
+  ASSERT_TRUE(s.ok()) << s.error().Describe();
+  // The barrier flushes the copy: writable for that moment only.
+  s = fs_->Barrier(folder_.root().string());
   ASSERT_TRUE(s.ok()) << s.error().Describe();
   EXPECT_TRUE(GetFileAttributesA(At("u001.kvt").c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(AllFiles(), (Files{{"shared.kvt", "data"}, {"u001.kvt", "data"}}));
