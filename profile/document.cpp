@@ -21,8 +21,7 @@ Document::Document(WorkingText text, const CodePage& cp)
 void Document::Parse() {
   bool shadowed = true;  // lines before the first section belong to none and are never read
   for (std::size_t pos = 0; pos < text_.size();) {
-    LineBounds bounds = FindLineEnd(text_, pos, code_page_);
-    Line line = ParseLine(std::string_view(text_).substr(pos, bounds.end - pos), code_page_);
+    auto [bounds, line] = ReadLine(text_, pos, code_page_);
     if (line.kind == LineKind::Section) {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
@@ -82,8 +81,13 @@ std::string_view Document::LineText(LineRef line) const {
   return std::string_view(text_).substr(line, bounds.end - line);
 }
 
+Line Document::LineAt(LineRef line) const {
+  if (line & kWritten) return ParseLine(written_[line & ~kWritten], code_page_);
+  return ReadLine(text_, line, code_page_).line;
+}
+
 std::string_view Document::SectionName(std::uint32_t s) const {
-  return CutAtNul(ParseLine(LineText(sections_[s].header), code_page_).name);
+  return CutAtNul(LineAt(sections_[s].header).name);
 }
 
 std::uint64_t Document::SectionHash(std::uint32_t s) const { return NameHash(SectionName(s), code_page_); }

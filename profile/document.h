@@ -41,7 +41,7 @@ class Document {
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
-  Line KeyLine(std::uint32_t k) const { return ParseLine(LineText(keys_[k]), code_page_); }
+  Line KeyLine(std::uint32_t k) const { return LineAt(keys_[k]); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
@@ -64,6 +64,8 @@ class Document {
   std::uint32_t KeyCount(std::uint32_t s) const;
   void IndexKeys() const;
   std::string_view LineText(LineRef line) const;
+  // The line taken apart, in one pass for a line of the file.
+  Line LineAt(LineRef line) const;
   std::uint64_t SectionHash(std::uint32_t s) const;
   std::uint64_t KeyHash(std::uint32_t s, std::string_view name) const;
   std::uint64_t KeyHashOf(std::uint32_t k) const;

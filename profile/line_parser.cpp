@@ -109,7 +109,8 @@ namespace {
 
 // ParseLine for a line in which every character is one byte: the same rules, with byte
 // searches in place of the character walk.
-Line ParseSingleByteLine(std::string_view line) {
+// `equals`: where the first '=' is, or npos; found already by the caller's scan.
+Line ParseSingleByteLine(std::string_view line, std::size_t equals) {
   std::size_t p = SkipSpace(line, 0);
   if (p == line.size()) return {LineKind::Blank, {}, {}};
   auto trim_end = [](std::string_view s) {
@@ -123,7 +124,6 @@ Line ParseSingleByteLine(std::string_view line) {
       return {LineKind::Section, trim_end(name.substr(SkipSpace(name, 0))), {}};
     }
   }
-  const std::size_t equals = line.find('=', p);
   if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
   std::string_view value = line.substr(equals + 1);
   return {LineKind::Key, trim_end(line.substr(p, equals - p)), trim_end(value.substr(SkipSpace(value, 0)))};
@@ -132,7 +132,7 @@ Line ParseSingleByteLine(std::string_view line) {
 }  // namespace
 
 Line ParseLine(std::string_view line, const CodePage& cp) {
-  if (!HasLeadByte(line, cp)) return ParseSingleByteLine(line);
+  if (!HasLeadByte(line, cp)) return ParseSingleByteLine(line, line.find('='));
   std::size_t p = SkipSpace(line, 0);
   if (p == line.size()) return {LineKind::Blank, {}, {}};
   if (line[p] == '[') {
@@ -147,6 +147,46 @@ Line ParseLine(std::string_view line, const CodePage& cp) {
       return {LineKind::Key, TrimEnd(line.substr(p, i - p), cp), Trim(line.substr(i + 1), cp)};
   }
   return {LineKind::Other, {}, {}};
+}
+
+ReadResult ReadLine(std::string_view text, std::size_t begin, const CodePage& cp) {
+  const std::size_t n = text.size();
+  std::size_t i = begin;
+  std::size_t equals = std::string_view::npos;
+  if (cp.LeadBytesAreHigh()) {
+    bool stopped = false;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t stop = BytesEqual(w, '\n') | BytesEqual(w, '\r') | (w & kHighBits);
+        if (equals == std::string_view::npos) {
+          const std::uint64_t eq = BytesEqual(w, '=');
+          if (eq != 0 && (stop == 0 || std::countr_zero(eq) < std::countr_zero(stop)))
+            equals = i + static_cast<std::size_t>(std::countr_zero(eq) / 8) - begin;
+        }
+        if (stop != 0) {
+          i += static_cast<std::size_t>(std::countr_zero(stop) / 8);
+          stopped = true;
+          break;
+        }
+      }
+    }
+    for (; !stopped && i < n; ++i) {
+      const char c = text[i];
+      if (c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 0x80) break;
+      if (c == '=' && equals == std::string_view::npos) equals = i - begin;
+    }
+    if (i == n) return {{n, n, false}, ParseSingleByteLine(text.substr(begin), equals)};
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      const std::size_t next = (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? i + 2 : i + 1;
+      return {{i, next, true}, ParseSingleByteLine(text.substr(begin, i - begin), equals)};
+    }
+  }
+  // A byte of 0x80 or above: the line may hold two-byte characters, walked one by one.
+  LineBounds bounds = FindLineEnd(text, begin, cp);
+  return {bounds, ParseLine(text.substr(begin, bounds.end - begin), cp)};
 }
 
 std::string_view AnswerValue(std::string_view raw_value, const CodePage& cp) {

@@ -31,6 +31,15 @@ struct Line {
 // A line without either is neither, and a key whose name starts with ';' is a comment.
 Line ParseLine(std::string_view line, const CodePage& cp);
 
+// The line that starts at `begin`: where it ends and what it holds, as FindLineEnd and ParseLine
+// would answer. A line of plain bytes (below 0x80) is read in one pass over its bytes, a word
+// at a time, that finds its end and its first '=' together: the parser's hot loop.
+struct ReadResult {
+  LineBounds bounds;
+  Line line;
+};
+ReadResult ReadLine(std::string_view text, std::size_t begin, const CodePage& cp);
+
 // The value as answered: cut at NUL, then one pair of matching ' or " around it removed.
 std::string_view AnswerValue(std::string_view raw_value, const CodePage& cp);
 // A section or key name given with a key, as it is looked up: cut at NUL, white space trimmed.
