@@ -1,7 +1,7 @@
 // How a conversion compares with the least any tool must do, in one run on one disk, printed as
 // the Markdown tables of docs/benchmark.md.
 //
-//   q4t-bench [--users 1000,10000,100000] [--runs 3] [--dir DIR]
+//   q4t-bench [--users 1000,10000,100000] [--runs 3] [--dir DIR] [--cases linux,copy,parse,memory,windows]
 //             [--wine-run tools/wine-run --windows-build build/win64 [--wine-users 1000,10000]]
 //
 // Every case starts from a fresh copy of a generated installation (N users x 20 keys), after a
@@ -59,6 +59,8 @@ struct Options {
   fs::path dir = fs::temp_directory_path() / "q4t-bench";
   std::string wine_run;
   fs::path windows_build;
+  std::string cases = "linux,copy,parse,memory,windows";  // which parts to run
+  bool Runs(const char* part) const { return cases.find(part) != std::string::npos; }
 };
 
 std::vector<int> ParseList(const char* text) {
@@ -296,10 +298,12 @@ SizeResult MeasureSize(const Options& o, int users) {
     r.floor.Add(Time([&] { return Floor(at, names, plain, with_copy, false); }));
     at.Reset(settings);
     r.convert.Add(Time(converts(false, false)));
-    at.Reset(settings);
-    r.floor_copy.Add(Time([&] { return Floor(at, names, plain, with_copy, true); }));
-    at.Reset(settings);
-    r.convert_copy.Add(Time(converts(true, false)));
+    if (o.Runs("copy")) {
+      at.Reset(settings);
+      r.floor_copy.Add(Time([&] { return Floor(at, names, plain, with_copy, true); }));
+      at.Reset(settings);
+      r.convert_copy.Add(Time(converts(true, false)));
+    }
     at.Reset(settings);
     r.dry.Add(Time(converts(false, true)));
     r.dry_copy.Add(Time(converts(true, true)));
@@ -324,6 +328,7 @@ ParseResult MeasureParse(const Options& o, int users) {
       parsed.emplace(Profile::Parse(std::move(copy), CodePage::Japanese()));
       return true;
     }));
+    parsed.reset();  // freed outside the timing
   }
   return {users, settings.size(), best.wall};
 }
@@ -543,13 +548,16 @@ int main(int argc, char** argv) {
       o.runs = std::max(1, std::atoi(next()));
     else if (a == "--dir")
       o.dir = next();
+    else if (a == "--cases")
+      o.cases = next();
     else if (a == "--wine-run")
       o.wine_run = fs::absolute(next()).string();
     else if (a == "--windows-build")
       o.windows_build = fs::absolute(next());
     else {
       std::fprintf(stderr,
-                   "usage: q4t-bench [--users N,N,...] [--runs N] [--dir DIR] "
+                   "usage: q4t-bench [--users N,N,...] [--runs N] [--dir DIR] [--cases "
+                   "linux,copy,parse,memory,windows] "
                    "[--wine-run tools/wine-run --windows-build build/win64 [--wine-users N,...]]\n");
       return 2;
     }
@@ -562,16 +570,22 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN), FileSystemOf(o.dir).c_str(), o.dir.c_str(), o.runs);
   std::fflush(stdout);
 
-  std::vector<SizeResult> sizes;
-  for (int n : o.users) sizes.push_back(MeasureSize(o, n));
-  PrintLinux(sizes);
-  std::vector<ParseResult> parses;
-  for (int n : o.users) parses.push_back(MeasureParse(o, n));
-  PrintParse(parses);
-  std::vector<MemoryResult> memory;
-  for (int n : o.users) memory.push_back(MeasureMemory(o, n));
-  PrintMemory(memory);
-  if (!o.wine_run.empty()) {
+  if (o.Runs("linux")) {
+    std::vector<SizeResult> sizes;
+    for (int n : o.users) sizes.push_back(MeasureSize(o, n));
+    PrintLinux(sizes);
+  }
+  if (o.Runs("parse")) {
+    std::vector<ParseResult> parses;
+    for (int n : o.users) parses.push_back(MeasureParse(o, n));
+    PrintParse(parses);
+  }
+  if (o.Runs("memory")) {
+    std::vector<MemoryResult> memory;
+    for (int n : o.users) memory.push_back(MeasureMemory(o, n));
+    PrintMemory(memory);
+  }
+  if (o.Runs("windows") && !o.wine_run.empty()) {
     std::vector<WindowsResult> windows;
     for (int n : o.wine_users) windows.push_back(MeasureWindows(o, n));
     PrintWindows(windows);
