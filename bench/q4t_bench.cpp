@@ -411,7 +411,8 @@ WindowsResult MeasureWindows(const Options& o, int users) {
   const std::string n = std::to_string(users);
   // Wine's prefix made and its server kept up by an idle program while the runs are timed.
   int hold[2];
-  if (::pipe(hold) != 0) std::exit(1);
+  // Close-on-exec, or Wine's server, started by a run below, keeps the write end and the holder never ends.
+  if (::pipe2(hold, O_CLOEXEC) != 0) std::exit(1);
   pid_t holder = fork();
   if (holder == 0) {
     ::dup2(hold[0], 0);
