@@ -1,6 +1,7 @@
 // Writing, the way WritePrivateProfileStringA edits a file on Windows: the key's own line is
 // replaced, a new key goes just after the last non-blank line of its section, a new section
-// is appended at the end, and each of these lines ends in CR LF. Nothing else is touched.
+// is appended at the end, and each of these lines ends in CR LF. A removed key's line goes with
+// its line break. Nothing else is touched.
 #include <algorithm>
 
 #include "profile/document.h"
@@ -13,7 +14,7 @@ constexpr std::string_view kBreak = "\r\n";
 
 struct Splice {
   std::uint64_t at;  // offset in the text
-  bool insert;       // keys added to a section (else a replaced key line)
+  bool insert;       // keys added to a section (else a replaced or removed key line)
   std::uint32_t id;  // the section, or the key
 };
 
@@ -27,6 +28,18 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     AddKey(s, key, value);
   } else {
     ReplaceValue(k, value);
+  }
+}
+
+void Document::Remove(std::string_view section, std::string_view key) {
+  std::uint32_t s = FindSection(section);
+  if (s == kNone) return;
+  for (std::uint32_t k : KeysOf(s)) {
+    if (!NamesEqual(CutAtNul(KeyLine(k).name), key, lead_)) continue;
+    if (gone_.size() < keys_.size()) gone_.resize(keys_.size());
+    gone_[k] = true;
+    // A line of the file that was not replaced yet is dropped through the same splice.
+    if (!(keys_[k] & kWritten)) replaced_.push_back({keys_[k], k});
   }
 }
 
@@ -94,19 +107,27 @@ std::string Document::Render() const {
     out.append(text_, pos, sp.at - pos);
     pos = sp.at;
     if (!sp.insert) {
+      LineBounds bounds = FindLineEnd(text_, sp.at, lead_);
+      if (Gone(sp.id)) {
+        pos = bounds.next;
+        if (!bounds.has_break) open = false;  // the last line went; the one before it ended
+        continue;
+      }
       out.append(LineText(keys_[sp.id]));
-      pos = FindLineEnd(text_, sp.at, lead_).end;
+      pos = bounds.end;
       continue;
     }
     if (sp.at == text_.size() && open) out.append(kBreak), open = false;
-    for (std::uint32_t k : added_keys_[sections_[sp.id].added]) put_line(LineText(keys_[k]));
+    for (std::uint32_t k : added_keys_[sections_[sp.id].added])
+      if (!Gone(k)) put_line(LineText(keys_[k]));
   }
   out.append(text_, pos, std::string::npos);
   for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
     if (open) out.append(kBreak), open = false;
     put_line(LineText(sections_[s].header));
     if (sections_[s].added == kNone) continue;
-    for (std::uint32_t k : added_keys_[sections_[s].added]) put_line(LineText(keys_[k]));
+    for (std::uint32_t k : added_keys_[sections_[s].added])
+      if (!Gone(k)) put_line(LineText(keys_[k]));
   }
   return out;
 }

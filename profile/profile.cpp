@@ -141,6 +141,10 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
 }
 
+void Profile::RemoveKey(std::string_view section, std::string_view key) {
+  impl_->doc.Remove(impl_->Query(section), impl_->Query(key));
+}
+
 std::string_view Profile::SourceBytes() const {
   return impl_->doc.encoding() == ini::Encoding::Ansi ? std::string_view(impl_->doc.text())
                                                       : std::string_view(impl_->marked_source);

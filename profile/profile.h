@@ -9,7 +9,8 @@
 //
 // Writing edits as WritePrivateProfileStringA does on Windows: a new section is appended as
 // "[section]\r\nkey=value\r\n", a new key goes after the last entry of its section, an existing
-// key's line becomes "key=value", and every other line keeps its bytes.
+// key's line becomes "key=value", and every other line keeps its bytes. A key is removed as
+// WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,9 @@ class Profile {
 
   // As WritePrivateProfileStringA(section, key, value).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // As WritePrivateProfileStringA(section, key, NULL), except that a key written more than once
+  // in the section loses every line, so that no later duplicate is answered in its place.
+  void RemoveKey(std::string_view section, std::string_view key);
 
   // The bytes this profile was parsed from, unchanged by later edits.
   std::string_view SourceBytes() const;
