@@ -3,6 +3,7 @@
 
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/revert_command.h"
 #include "cli/terminal_front_end.h"
 #include "conversion/conversion_run.h"
 #include "conversion/settings_probe.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     fs_options.prefix_map.emplace_back(*ansi, dir);
   }
   auto fs = OpenSystemFileSystem(fs_options);
+  if (o.revert) return RunRevertCommand(o, *fs, *cp);
 
   ProbeResult probe = ProbeSettings(*fs, kSettingsFileName, *cp);
   if (probe.state != SettingsState::Ready) {

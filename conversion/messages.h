@@ -6,6 +6,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/ports.h"
+#include "conversion/revert_run.h"
 
 namespace q4t {
 
@@ -17,6 +18,13 @@ Message SettingsChangedMessage();
 Message WriteFailedMessage(const RunReport& report, unsigned cp);
 Message SwitchFailedMessage(const Error& error, unsigned cp);
 Message CopyDataWarningMessage();
+
+// Going back to single-user mode: the confirmation (or, with report.finishing, the one that
+// finishes an interrupted revert) and the box for every outcome but DryRun and Cancelled.
+Message RevertConfirmMessage(const RevertReport& plan, unsigned cp);
+Message RevertOutcomeMessage(const RevertReport& report, unsigned cp);
+const char* KeptReasonText(const KeptUser& user);
+const char* LeftAloneReasonText(LeftAloneReason reason);
 
 // "u001: 理由" lines for the boxes, at most `limit` of them and a count of the rest.
 std::string SkippedLines(const RunReport& report, unsigned cp, std::size_t limit = 20);

@@ -55,9 +55,10 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
   return std::nullopt;
 }
 
-// Writes `value` so that it reads back as itself. A value read from between quotes, or with
-// white space at either end, would lose them in a plain "key=value" line; such a value is
-// written between quotes again.
+}  // namespace
+
+// A value read from between quotes, or with white space at either end, would lose them in a
+// plain "key=value" line; such a value is written between quotes again.
 void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
                      const std::string& value) {
   file.Set(section, key, value);
@@ -67,8 +68,6 @@ void SetValueExactly(Profile& file, const std::string& section, const std::strin
   if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
   if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
 }
-
-}  // namespace
 
 Result<std::string> UserSettingsPath(const std::string& settings_path, const std::string& user_id,
                                      const CodePage& cp) {

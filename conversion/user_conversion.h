@@ -22,6 +22,11 @@ struct UserOutcome {
 Result<std::string> UserSettingsPath(const std::string& settings_path, const std::string& user_id,
                                      const CodePage& cp);
 
+// Writes `value` into `file` so that it reads back as itself, quoted again where the plain
+// "key=value" line would lose its quotes or its white space.
+void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
+                     const std::string& value);
+
 // Converts `user_id` whose section in `settings` has keys. An existing per-user file is merged
 // into: keys of the same name take the new values, other keys stay. The file is written once,
 // atomically, after the data copy (if `copy_data`), so it never points at a copy not yet made.
