@@ -89,6 +89,15 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     report.finishing = true;
     if (options.dry_run) return stop(RevertOutcome::DryRun);
     if (ui.Show(RevertConfirmMessage(report, cp.id())) != Answer::Ok) return stop(RevertOutcome::Cancelled);
+    // A conversion stopped between its link and its rename leaves KumoTaba.ini and the backup
+    // as two names of one file. Written afresh first, KumoTaba.ini never shares its file with
+    // the kept backup, which KumoTaba's next save would otherwise change too.
+    if (marker.SourceBytes() == *backup) {
+      auto same = fs.ContentEquals(settings_path, marker.SourceBytes());
+      if (!same.ok() || !*same) return stop(RevertOutcome::NotMultiUser);
+      if (Status s = fs.WriteFileAtomic(settings_path, marker.SourceBytes()); !s)
+        return failed(s.error(), true);
+    }
     if (Status s = FreeBackupName(fs, report.backup_path, kept->path, cp); !s) return failed(s.error(), true);
     report.switched = true;
     return stop(RevertOutcome::Finished);

@@ -1,6 +1,7 @@
 // Going back to single-user mode: a round trip over small folders (convert, change the per-user
 // files as KumoTaba would, revert, convert again), the refusals, and changes during the run.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -270,6 +271,22 @@ TEST_F(RevertTest, TheBackupIsKeptUnderAFreeName) {
   EXPECT_EQ(dir.Read("KumoTaba.ini.old.3"), "[u001]\r\nA=2\r\n");
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=2\r\n");
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+}
+
+// A conversion stopped between its link and its rename, with an earlier kept backup of the same
+// bytes: the revert frees KumoTaba.ini.old, and the kept backup does not become a second name
+// of the settings file in use, which KumoTaba's next save in place would change.
+TEST_F(RevertTest, FinishingNeverLeavesTheKeptBackupLinkedToTheSettingsFile) {
+  const std::string former = "[u001]\r\nA=1\r\n";
+  dir.Write("KumoTaba.ini", former);
+  dir.Write("KumoTaba.ini.old.1", former);
+  std::error_code linked;
+  std::filesystem::create_hard_link(dir.root() / "KumoTaba.ini", dir.root() / "KumoTaba.ini.old", linked);
+  if (linked) GTEST_SKIP() << "no hard links here: " << linked.message();
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Finished) << last_text;
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  std::ofstream(dir.root() / "KumoTaba.ini", std::ios::binary | std::ios::in) << "[u001]\r\nA=2";  // in place
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), former);
 }
 
 // "MU" of section Default is the mode, never a user's setting: whatever Default.ini holds, the
