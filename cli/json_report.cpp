@@ -2,69 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "conversion/messages.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
 
-namespace {
-
 using nlohmann::json;
 
-const char* StateName(SettingsState s) {
-  switch (s) {
-    case SettingsState::NoSettingsFile: return "no_settings_file";
-    case SettingsState::AlreadyMultiUser: return "already_multi_user";
-    case SettingsState::NoUsers: return "no_users";
-    case SettingsState::Ready: return "ready";
-    case SettingsState::PathTooLong: return "path_too_long";
-  }
-  return "";
-}
-
-const char* SkipName(SkipReason r) {
-  switch (r) {
-    case SkipReason::Empty: return "empty";
-    case SkipReason::DotName: return "dot_name";
-    case SkipReason::BadCharacter: return "bad_character";
-    case SkipReason::TrailingSpaceOrDot: return "trailing_space_or_dot";
-    case SkipReason::DeviceName: return "device_name";
-    case SkipReason::SettingsName: return "settings_name";
-    case SkipReason::Duplicate: return "duplicate";
-    case SkipReason::PathTooLong: return "path_too_long";
-    case SkipReason::NoKeys: return "no_keys";
-  }
-  return "";
-}
-
-const char* CopyName(CopyFailure f) {
-  switch (f) {
-    case CopyFailure::SourceMissing: return "source_missing";
-    case CopyFailure::TargetExists: return "target_exists";
-    case CopyFailure::NoAccess: return "no_access";
-    case CopyFailure::PathTooLong: return "path_too_long";
-    case CopyFailure::Other: return "other";
-  }
-  return "";
-}
-
-}  // namespace
-
-const char* OutcomeName(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::Converted: return "converted";
-    case RunOutcome::EmptyList: return "empty_list";
-    case RunOutcome::Cancelled: return "cancelled";
-    case RunOutcome::BackupExists: return "backup_exists";
-    case RunOutcome::SettingsChanged: return "settings_changed";
-    case RunOutcome::WriteFailed: return "write_failed";
-    case RunOutcome::SwitchFailed: return "switch_failed";
-    case RunOutcome::DryRun: return "dry_run";
-  }
-  return "";
-}
-
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned cp) {
-  auto text = [cp](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, cp); };
+std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
   json j;
   j["state"] = StateName(probe.state);
   j["exit_code"] = exit_code;
@@ -85,19 +31,63 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   }
   j["skipped"] = json::array();
   for (const SkippedUser& s : report->skipped)
-    j["skipped"].push_back(
-        {{"user", text(s.user_id)}, {"reason", SkipName(s.reason)}, {"message", SkipReasonText(s.reason)}});
+    j["skipped"].push_back({{"user", text(s.user_id)},
+                            {"reason", SkipReasonName(s.reason)},
+                            {"message", SkipReasonText(s.reason)}});
   j["copy_problems"] = json::array();
   for (const CopyProblem& p : report->copy_problems)
     j["copy_problems"].push_back({{"user", text(p.user_id)},
                                   {"source", text(p.source)},
                                   {"target", text(p.target)},
-                                  {"reason", CopyName(p.reason)},
+                                  {"reason", CopyFailureName(p.reason)},
                                   {"message", CopyFailureText(p.reason)},
                                   {"detail", p.detail}});
   j["errors"] = json::array();
   for (const Error& e : report->write_errors)
     j["errors"].push_back({{"operation", e.operation}, {"path", text(e.path)}, {"detail", e.detail}});
+  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string RevertJsonReport(const RevertReport& r, int exit_code, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
+  json j;
+  j["mode"] = "revert";
+  j["outcome"] = RevertOutcomeName(r.outcome);
+  j["exit_code"] = exit_code;
+  j["settings_file"] = text(r.settings_path);
+  j["backup_file"] = text(r.backup_path);
+  if (!r.kept_backup_path.empty()) j["kept_backup_file"] = text(r.kept_backup_path);
+  j["finishing_interrupted_revert"] = r.finishing;
+  j["switched"] = r.switched;
+  j["reverted"] = json::array();
+  for (const RevertedUser& u : r.reverted)
+    j["reverted"].push_back({{"user", text(u.user_id)},
+                             {"settings_file", text(u.settings_file)},
+                             {"added", u.added},
+                             {"changed", u.changed}});
+  j["kept"] = json::array();
+  for (const KeptUser& u : r.kept)
+    j["kept"].push_back({{"user", text(u.user_id)},
+                         {"reason", KeptReasonName(u.reason)},
+                         {"message", KeptUserText(u)},
+                         {"detail", u.detail}});
+  j["left_alone"] = json::array();
+  for (const LeftAloneFile& f : r.left_alone)
+    j["left_alone"].push_back({{"file", text(f.file)},
+                               {"reason", LeftAloneReasonName(f.reason)},
+                               {"message", LeftAloneReasonText(f.reason)},
+                               {"detail", f.detail}});
+  j["data_copies"] = json::array();
+  for (const DataCopyUser& u : r.data_copies)
+    j["data_copies"].push_back({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
+  j["marker_content"] = json::array();
+  for (const std::string& line : r.marker_extra) j["marker_content"].push_back(text(line));
+  j["changed_files"] = json::array();
+  for (const std::string& path : r.changed_files) j["changed_files"].push_back(text(path));
+  j["errors"] = json::array();
+  if (r.error)
+    j["errors"].push_back(
+        {{"operation", r.error->operation}, {"path", text(r.error->path)}, {"detail", r.error->detail}});
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -9,6 +9,6 @@
 namespace q4t::cli {
 
 // Runs the revert on KumoTaba.ini in the current folder; answers the exit code.
-int RunRevertCommand(const Options& options, FileSystem& fs, const CodePage& cp);
+int RunRevertCommand(const Options& options, FileSystem& fs, const CodePage& code_page);
 
 }  // namespace q4t::cli

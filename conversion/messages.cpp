@@ -1,19 +1,100 @@
 #include "conversion/messages.h"
 
+#include <cstddef>
+
+#include "conversion/installation_names.h"
 #include "platform/text.h"
 
 namespace q4t {
 
 namespace {
 
-constexpr char kNotConverted[] = "変換は実行できませんでした";
-constexpr char kKeptSingleUser[] = "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。";
+// One row per value of an enum, in the order of its values: the stable name and the text.
+template <class Enum>
+struct Term {
+  Enum value;
+  const char* name;
+  const char* text;
+};
 
-std::string Show(const std::string& ansi, unsigned cp) { return AnsiToUtf8ForDisplay(ansi, cp); }
+template <class Enum, std::size_t N>
+constexpr bool InValueOrder(const Term<Enum> (&table)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (static_cast<std::size_t>(table[i].value) != i) return false;
+  return true;
+}
+
+template <class Enum, std::size_t N>
+const Term<Enum>& Row(const Term<Enum> (&table)[N], Enum value) {
+  static constexpr Term<Enum> kUnknown{Enum{}, "", ""};
+  const auto i = static_cast<std::size_t>(value);
+  return i < N ? table[i] : kUnknown;
+}
+
+constexpr Term<SettingsState> kStates[] = {
+    {SettingsState::NoSettingsFile, "no_settings_file", "設定は有りません"},
+    {SettingsState::AlreadyMultiUser, "already_multi_user", "既にマルチユーザモードに設定されています"},
+    {SettingsState::NoUsers, "no_users", "利用者は検出されませんでした"},
+    {SettingsState::Ready, "ready", ""},
+    {SettingsState::PathTooLong, "path_too_long", "設定ファイルのパスが長すぎます"},
+};
+static_assert(InValueOrder(kStates) &&
+              std::size(kStates) == 1 + static_cast<std::size_t>(SettingsState::PathTooLong));
+
+constexpr Term<SkipReason> kSkipReasons[] = {
+    {SkipReason::Empty, "empty", "ユーザIDが空です"},
+    {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
+    {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+    {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
+    {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
+    {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
+    {SkipReason::Duplicate, "duplicate", "大文字小文字だけが異なるユーザIDが先にあります"},
+    {SkipReason::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+    {SkipReason::NoKeys, "no_keys", "設定がありません"},
+};
+static_assert(InValueOrder(kSkipReasons) &&
+              std::size(kSkipReasons) == 1 + static_cast<std::size_t>(SkipReason::NoKeys));
+
+constexpr Term<CopyFailure> kCopyFailures[] = {
+    {CopyFailure::SourceMissing, "source_missing", "複製元のファイルがありません"},
+    {CopyFailure::TargetExists, "target_exists", "複製先のファイルが既に存在します"},
+    {CopyFailure::NoAccess, "no_access", "ファイルにアクセスできません"},
+    {CopyFailure::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+    {CopyFailure::Other, "other", "複製できませんでした"},
+};
+static_assert(InValueOrder(kCopyFailures) &&
+              std::size(kCopyFailures) == 1 + static_cast<std::size_t>(CopyFailure::Other));
+
+// How a run ended has no text of its own: its box says it.
+constexpr Term<RunOutcome> kOutcomes[] = {
+    {RunOutcome::Converted, "converted", ""},
+    {RunOutcome::EmptyList, "empty_list", ""},
+    {RunOutcome::Cancelled, "cancelled", ""},
+    {RunOutcome::BackupExists, "backup_exists", ""},
+    {RunOutcome::SettingsChanged, "settings_changed", ""},
+    {RunOutcome::WriteFailed, "write_failed", ""},
+    {RunOutcome::SwitchFailed, "switch_failed", ""},
+    {RunOutcome::DryRun, "dry_run", ""},
+};
+static_assert(InValueOrder(kOutcomes) &&
+              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::DryRun));
+
+// Names inside a text stand between double quotes.
+std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+constexpr char kNotConverted[] = "変換は実行できませんでした";
+
+std::string KeptSingleUser() {
+  return Quoted(kSettingsFileName) + "は元のままです。シングルユーザモードのまま使用できます。";
+}
+
+std::string Show(const std::string& ansi, unsigned code_page) {
+  return AnsiToUtf8ForDisplay(ansi, code_page);
+}
 
 // Lines of a list, cut to `limit` entries with the number of the rest, so a box stays on screen.
 template <class Items, class Line>
-std::string Lines(const Items& items, std::size_t limit, Line line) {
+std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
   std::string out;
   std::size_t shown = 0, total = 0;
   for (const auto& item : items) {
@@ -29,77 +110,58 @@ std::string Lines(const Items& items, std::size_t limit, Line line) {
   return out;
 }
 
-}  // namespace
-
-const char* StatusText(SettingsState state) {
-  switch (state) {
-    case SettingsState::NoSettingsFile: return "設定は有りません";
-    case SettingsState::AlreadyMultiUser: return "既にマルチユーザモードに設定されています";
-    case SettingsState::NoUsers: return "利用者は検出されませんでした";
-    case SettingsState::PathTooLong: return "設定ファイルのパスが長すぎます";
-    case SettingsState::Ready: return "";
-  }
-  return "";
-}
-
-const char* SkipReasonText(SkipReason reason) {
-  switch (reason) {
-    case SkipReason::Empty: return "ユーザIDが空です";
-    case SkipReason::DotName: return "ファイル名にできないユーザIDです";
-    case SkipReason::BadCharacter: return "ファイル名に使えない文字を含みます";
-    case SkipReason::TrailingSpaceOrDot: return "末尾が空白またはピリオドです";
-    case SkipReason::DeviceName: return "Windowsの予約名です";
-    case SkipReason::SettingsName: return "設定ファイルと同じ名前になります";
-    case SkipReason::Duplicate: return "大文字小文字だけが異なるユーザIDが先にあります";
-    case SkipReason::PathTooLong: return "ファイルのパスが長すぎます";
-    case SkipReason::NoKeys: return "設定がありません";
-  }
-  return "";
-}
-
-const char* CopyFailureText(CopyFailure reason) {
-  switch (reason) {
-    case CopyFailure::SourceMissing: return "複製元のファイルがありません";
-    case CopyFailure::TargetExists: return "複製先のファイルが既に存在します";
-    case CopyFailure::NoAccess: return "ファイルにアクセスできません";
-    case CopyFailure::PathTooLong: return "ファイルのパスが長すぎます";
-    case CopyFailure::Other: return "複製できませんでした";
-  }
-  return "";
-}
-
-std::string SkippedLines(const RunReport& report, unsigned cp, std::size_t limit) {
-  return Lines(report.skipped, limit, [&](const SkippedUser& s) -> std::string {
+// "u001 : 理由" lines of the users not converted.
+std::string SkippedLines(const RunReport& report, unsigned code_page) {
+  return Lines(report.skipped, [&](const SkippedUser& s) -> std::string {
     if (s.reason == SkipReason::NoKeys) return {};  // nothing of theirs is left behind
-    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, cp)) + " : " + SkipReasonText(s.reason);
+    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+           SkipReasonText(s.reason);
   });
 }
 
-std::string CopyProblemLines(const RunReport& report, unsigned cp, std::size_t limit) {
-  return Lines(report.copy_problems, limit, [&](const CopyProblem& p) {
-    std::string line = Show(p.user_id, cp) + " : ";
-    line += p.source.empty() ? std::string("(FilePath なし)") : Show(p.source, cp);
-    if (!p.target.empty()) line += " → " + Show(p.target, cp);
+// "u001 : 元 → 先 (理由)" lines of the copies not made.
+std::string CopyProblemLines(const RunReport& report, unsigned code_page) {
+  return Lines(report.copy_problems, [&](const CopyProblem& p) {
+    std::string line = Show(p.user_id, code_page) + " : ";
+    line += p.source.empty() ? "(" + std::string(kFilePathKey) + " なし)" : Show(p.source, code_page);
+    if (!p.target.empty()) line += " → " + Show(p.target, code_page);
     return line + " (" + CopyFailureText(p.reason) + ")";
   });
 }
 
+std::string PathAndDetail(const Error& error, unsigned code_page) {
+  return Show(error.path, code_page) + (error.detail.empty() ? std::string() : " (" + error.detail + ")");
+}
+
+}  // namespace
+
+const char* StatusText(SettingsState state) { return Row(kStates, state).text; }
+const char* SkipReasonText(SkipReason reason) { return Row(kSkipReasons, reason).text; }
+const char* CopyFailureText(CopyFailure reason) { return Row(kCopyFailures, reason).text; }
+
+const char* StateName(SettingsState state) { return Row(kStates, state).name; }
+const char* SkipReasonName(SkipReason reason) { return Row(kSkipReasons, reason).name; }
+const char* CopyFailureName(CopyFailure reason) { return Row(kCopyFailures, reason).name; }
+const char* OutcomeName(RunOutcome outcome) { return Row(kOutcomes, outcome).name; }
+
 Message EmptyListMessage() { return {MessageId::EmptyList, kNotConverted, BoxIcon::Error, BoxButtons::Ok}; }
 
-Message ConfirmMessage(const RunReport& plan, unsigned cp) {
+Message ConfirmMessage(const RunReport& plan, unsigned code_page) {
   std::string text = "変換を開始します";
-  std::string skipped = SkippedLines(plan, cp);
+  std::string skipped = SkippedLines(plan, code_page);
   if (!skipped.empty())
-    text += "\n\n次のユーザは変換しません。設定は\"KumoTaba.ini.old\"に残ります:" + skipped;
+    text += "\n\n次のユーザは変換しません。設定は" + Quoted(kBackupFileName) + "に残ります:" + skipped;
   return {MessageId::Confirm, text, BoxIcon::Information, BoxButtons::OkCancel};
 }
 
-Message DoneMessage(const RunReport& report, unsigned cp) {
-  std::string text = "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました";
-  std::string skipped = SkippedLines(report, cp);
-  std::string copies = CopyProblemLines(report, cp);
+Message DoneMessage(const RunReport& report, unsigned code_page) {
+  std::string text =
+      "変換は終了しました\n\n以前の設定ファイルは" + Quoted(kBackupFileName) + "として保存しました";
+  std::string skipped = SkippedLines(report, code_page);
+  std::string copies = CopyProblemLines(report, code_page);
   if (!skipped.empty())
-    text += "\n\n次のユーザは変換しませんでした。設定は\"KumoTaba.ini.old\"に残っています:" + skipped;
+    text +=
+        "\n\n次のユーザは変換しませんでした。設定は" + Quoted(kBackupFileName) + "に残っています:" + skipped;
   if (!copies.empty())
     text +=
         "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
@@ -111,79 +173,126 @@ Message DoneMessage(const RunReport& report, unsigned cp) {
 
 Message BackupExistsMessage() {
   return {MessageId::BackupExists,
-          std::string(kNotConverted) +
-              "\n\n\"KumoTaba.ini.old\"が既に存在します。以前の変換のバックアップを失わないよう、"
-              "何も変更していません。",
+          std::string(kNotConverted) + "\n\n" + Quoted(kBackupFileName) +
+              "が既に存在します。以前の変換のバックアップを失わないよう、何も変更していません。",
           BoxIcon::Error, BoxButtons::Ok};
 }
 
 Message SettingsChangedMessage() {
   return {MessageId::SettingsChanged,
-          std::string(kNotConverted) +
-              "\n\n変換中に\"KumoTaba.ini\"が変更されました。設定ファイルは切り替えていません。\n" +
-              "KumoTabaを終了してから、もう一度実行してください。",
+          std::string(kNotConverted) + "\n\n変換中に" + Quoted(kSettingsFileName) +
+              "が変更されました。設定ファイルは切り替えていません。\n" + kSettingsName +
+              "を終了してから、もう一度実行してください。",
           BoxIcon::Error, BoxButtons::Ok};
 }
 
-Message WriteFailedMessage(const RunReport& report, unsigned cp) {
-  std::string lines = Lines(report.write_errors, 20, [&](const Error& e) {
-    return Show(e.path, cp) + (e.detail.empty() ? std::string() : " (" + e.detail + ")");
-  });
+Message WriteFailedMessage(const RunReport& report, unsigned code_page) {
+  std::string lines = Lines(report.write_errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
   return {MessageId::WriteFailed,
           std::string(kNotConverted) + "\n\n次のファイルを書き込めませんでした:" + lines + "\n\n" +
-              kKeptSingleUser + "\n書き込めたユーザごとの設定ファイルは残しています。" +
+              KeptSingleUser() + "\n書き込めたユーザごとの設定ファイルは残しています。" +
               "原因を取り除いてから、もう一度実行してください。",
           BoxIcon::Error, BoxButtons::Ok};
 }
 
-Message SwitchFailedMessage(const Error& error, unsigned cp) {
+Message SwitchFailedMessage(const Error& error, unsigned code_page) {
   return {MessageId::SwitchFailed,
           std::string(kNotConverted) + "\n\n設定ファイルを切り替えられませんでした:\n・" +
-              Show(error.path, cp) + (error.detail.empty() ? std::string() : " (" + error.detail + ")") +
-              "\n\n" + kKeptSingleUser + "\n原因を取り除いてから、もう一度実行してください。",
+              PathAndDetail(error, code_page) + "\n\n" + KeptSingleUser() +
+              "\n原因を取り除いてから、もう一度実行してください。",
           BoxIcon::Error, BoxButtons::Ok};
 }
 
 Message CopyDataWarningMessage() {
   return {MessageId::CopyDataWarning,
-          "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
-          "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
+          "既存のデータファイルを\"ユーザID." + std::string(kUserDataExtension) +
+              "\"としてユーザごとにコピーを作成します。\n"
+              "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
           BoxIcon::Warning, BoxButtons::Ok};
+}
+
+std::string DryRunText(const RunReport& plan, unsigned code_page) {
+  auto show = [code_page](const std::string& s) { return Show(s, code_page); };
+  std::string text = "変換の予定 (何も変更していません):\n";
+  for (const WrittenUser& u : plan.converted) {
+    text += "  " + show(u.user_id) + " → " + show(u.settings_file);
+    if (!u.data_file.empty()) text += " , " + show(u.data_file);
+    text += "\n";
+  }
+  for (const SkippedUser& s : plan.skipped)
+    text += "  変換しない: " + show(s.user_id) + " (" + SkipReasonText(s.reason) + ")\n";
+  for (const CopyProblem& p : plan.copy_problems)
+    text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) +
+            ")\n";
+  return text + "  " + show(plan.settings_path) + " → " + show(plan.backup_path) + "\n";
 }
 
 // Going back to single-user mode.
 
 namespace {
 
+// How a revert ended has no text of its own either: its box says it.
+constexpr Term<RevertOutcome> kRevertOutcomes[] = {
+    {RevertOutcome::Reverted, "reverted", ""},
+    {RevertOutcome::Finished, "finished", ""},
+    {RevertOutcome::DryRun, "dry_run", ""},
+    {RevertOutcome::NoSettingsFile, "no_settings_file", ""},
+    {RevertOutcome::NotMultiUser, "not_multi_user", ""},
+    {RevertOutcome::MarkerHoldsMore, "marker_holds_more", ""},
+    {RevertOutcome::NoBackup, "no_backup", ""},
+    {RevertOutcome::BackupUnreadable, "backup_unreadable", ""},
+    {RevertOutcome::BackupMultiUser, "backup_multi_user", ""},
+    {RevertOutcome::Cancelled, "cancelled", ""},
+    {RevertOutcome::FilesChanged, "files_changed", ""},
+    {RevertOutcome::Failed, "failed", ""},
+};
+static_assert(InValueOrder(kRevertOutcomes) &&
+              std::size(kRevertOutcomes) == 1 + static_cast<std::size_t>(RevertOutcome::Failed));
+
+constexpr Term<KeptReason> kKeptReasons[] = {
+    {KeptReason::NoUserFile, "no_user_file", "ユーザごとの設定ファイルがありません"},
+    {KeptReason::Unreadable, "unreadable", "ユーザごとの設定ファイルを読み込めません"},
+    {KeptReason::NoSection, "no_section", "ユーザごとの設定ファイルにこのユーザのセクションがありません"},
+    {KeptReason::NotConverted, "not_converted", "変換されていないユーザです"},
+};
+static_assert(InValueOrder(kKeptReasons) &&
+              std::size(kKeptReasons) == 1 + static_cast<std::size_t>(KeptReason::NotConverted));
+
+constexpr Term<LeftAloneReason> kLeftAloneReasons[] = {
+    {LeftAloneReason::Unreadable, "unreadable", "読み込めません"},
+    {LeftAloneReason::NotOneSection, "not_one_section", "セクションが一つではありません"},
+    {LeftAloneReason::OtherName, "other_name", "セクション名がファイル名と異なります"},
+    {LeftAloneReason::UnsafeId, "unsafe_id", "ユーザIDにできない名前です"},
+    {LeftAloneReason::SameUserAgain, "same_user_again", "大文字小文字だけが異なるファイルが先にあります"},
+    {LeftAloneReason::NoKeys, "no_keys", "設定がありません"},
+};
+static_assert(InValueOrder(kLeftAloneReasons) &&
+              std::size(kLeftAloneReasons) == 1 + static_cast<std::size_t>(LeftAloneReason::NoKeys));
+
 constexpr char kNotReverted[] = "切り戻しは実行できませんでした";
 
 // "KumoTaba.ini.old.N", the name the backup is kept under, without its folder.
-std::string KeptName(const RevertReport& r) {
-  return "\"" + std::string(kSettingsFileName) + ".old" + r.kept_backup_path.substr(r.backup_path.size()) +
-         "\"";
-}
-
-std::string ErrorLine(const Error& e, unsigned cp) {
-  return "\n・" + (e.path.empty() ? e.operation : Show(e.path, cp)) +
-         (e.detail.empty() ? "" : " (" + e.detail + ")");
+std::string KeptBackupName(const RevertReport& r) {
+  return Quoted((kBackupFileName + r.kept_backup_path.substr(r.backup_path.size())).c_str());
 }
 
 // The lists both the confirmation and the final box carry.
-std::string RevertLists(const RevertReport& r, unsigned cp, bool done) {
-  std::string text;
-  std::string added = Lines(
-      r.reverted, 20, [&](const RevertedUser& u) { return u.added ? Show(u.user_id, cp) : std::string(); });
-  std::string kept = Lines(r.kept, 20, [&](const KeptUser& u) {
-    return (u.user_id.empty() ? std::string("(空)") : Show(u.user_id, cp)) + " : " + KeptReasonText(u) +
+std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
+  std::string added = Lines(r.reverted, [&](const RevertedUser& u) {
+    return u.added ? Show(u.user_id, code_page) : std::string();
+  });
+  std::string kept = Lines(r.kept, [&](const KeptUser& u) {
+    return (u.user_id.empty() ? std::string("(空)") : Show(u.user_id, code_page)) + " : " + KeptUserText(u) +
            (u.detail.empty() ? "" : " (" + u.detail + ")");
   });
-  std::string left = Lines(r.left_alone, 20, [&](const LeftAloneFile& f) {
-    return Show(f.file, cp) + " : " + LeftAloneReasonText(f.reason) +
+  std::string left = Lines(r.left_alone, [&](const LeftAloneFile& f) {
+    return Show(f.file, code_page) + " : " + LeftAloneReasonText(f.reason) +
            (f.detail.empty() ? "" : " (" + f.detail + ")");
   });
-  std::string copies = Lines(r.data_copies, 20, [&](const DataCopyUser& u) {
-    return Show(u.user_id, cp) + " : " + Show(u.file_path, cp);
+  std::string copies = Lines(r.data_copies, [&](const DataCopyUser& u) {
+    return Show(u.user_id, code_page) + " : " + Show(u.file_path, code_page);
   });
+  std::string text;
   if (!added.empty())
     text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"
                              : "\n\nマルチユーザモードで追加されたユーザを加えます:") +
@@ -203,64 +312,53 @@ std::string RevertLists(const RevertReport& r, unsigned cp, bool done) {
 
 }  // namespace
 
-const char* KeptReasonText(const KeptUser& user) {
-  switch (user.reason) {
-    case KeptReason::NoUserFile: return "ユーザごとの設定ファイルがありません";
-    case KeptReason::Unreadable: return "ユーザごとの設定ファイルを読み込めません";
-    case KeptReason::NoSection: return "ユーザごとの設定ファイルにこのユーザのセクションがありません";
-    case KeptReason::NotConverted:
-      return user.not_converted ? SkipReasonText(*user.not_converted) : "変換されていないユーザです";
-  }
-  return "";
+const char* RevertOutcomeName(RevertOutcome outcome) { return Row(kRevertOutcomes, outcome).name; }
+const char* KeptReasonName(KeptReason reason) { return Row(kKeptReasons, reason).name; }
+const char* LeftAloneReasonName(LeftAloneReason reason) { return Row(kLeftAloneReasons, reason).name; }
+const char* LeftAloneReasonText(LeftAloneReason reason) { return Row(kLeftAloneReasons, reason).text; }
+
+const char* KeptUserText(const KeptUser& user) {
+  if (user.reason == KeptReason::NotConverted && user.not_converted)
+    return SkipReasonText(*user.not_converted);
+  return Row(kKeptReasons, user.reason).text;
 }
 
-const char* LeftAloneReasonText(LeftAloneReason reason) {
-  switch (reason) {
-    case LeftAloneReason::Unreadable: return "読み込めません";
-    case LeftAloneReason::NotOneSection: return "セクションが一つではありません";
-    case LeftAloneReason::OtherName: return "セクション名がファイル名と異なります";
-    case LeftAloneReason::UnsafeId: return "ユーザIDにできない名前です";
-    case LeftAloneReason::SameUserAgain: return "大文字小文字だけが異なるファイルが先にあります";
-    case LeftAloneReason::NoKeys: return "設定がありません";
-  }
-  return "";
-}
-
-Message RevertConfirmMessage(const RevertReport& plan, unsigned cp) {
+Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page) {
   std::string text;
   if (plan.finishing) {
-    text =
-        "中断していた切り戻しを完了します\n\n\"KumoTaba.ini\"は既にシングルユーザモードです。"
-        "変換前の設定ファイル\"KumoTaba.ini.old\"を" +
-        KeptName(plan) + "として保存します。";
+    text = "中断していた切り戻しを完了します\n\n" + Quoted(kSettingsFileName) +
+           "は既にシングルユーザモードです。変換前の設定ファイル" + Quoted(kBackupFileName) + "を" +
+           KeptBackupName(plan) + "として保存します。";
   } else {
-    text =
-        "切り戻しを開始します\n\n\"KumoTaba.ini\"をシングルユーザモードに戻し、各ユーザの現在の設定を"
-        "ユーザごとの設定ファイルから取り込みます。\n変換前の設定ファイル\"KumoTaba.ini.old\"は" +
-        KeptName(plan) + "として保存します。" + RevertLists(plan, cp, false);
+    text = "切り戻しを開始します\n\n" + Quoted(kSettingsFileName) +
+           "をシングルユーザモードに戻し、各ユーザの現在の設定をユーザごとの設定ファイルから取り込みます。\n"
+           "変換前の設定ファイル" +
+           Quoted(kBackupFileName) + "は" + KeptBackupName(plan) + "として保存します。" +
+           RevertLists(plan, code_page, false);
   }
   return {MessageId::RevertConfirm, text, BoxIcon::Information, BoxButtons::OkCancel};
 }
 
-Message RevertOutcomeMessage(const RevertReport& r, unsigned cp) {
-  auto refused = [](std::string why) {
+Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
+  auto refused = [](const std::string& why) {
     return Message{MessageId::RevertRefused, std::string(kNotReverted) + "\n\n" + why, BoxIcon::Error,
                    BoxButtons::Ok};
   };
+  const std::string error = r.error ? "\n・" + PathAndDetail(*r.error, code_page) : std::string();
   switch (r.outcome) {
     case RevertOutcome::Reverted: {
-      std::string lists = RevertLists(r, cp, true);
       bool clean = r.kept.empty() && r.left_alone.empty();
       return {MessageId::Reverted,
-              "切り戻しは終了しました\n\n変換前の設定ファイルは" + KeptName(r) + "として保存しました" +
-                  lists + "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。",
+              "切り戻しは終了しました\n\n変換前の設定ファイルは" + KeptBackupName(r) + "として保存しました" +
+                  RevertLists(r, code_page, true) +
+                  "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。",
               clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
     }
     case RevertOutcome::Finished:
-      return {
-          MessageId::Reverted,
-          "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは" + KeptName(r) + "として保存しました",
-          BoxIcon::Information, BoxButtons::Ok};
+      return {MessageId::Reverted,
+              "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは" + KeptBackupName(r) +
+                  "として保存しました",
+              BoxIcon::Information, BoxButtons::Ok};
     case RevertOutcome::NoSettingsFile:
       return {MessageId::NothingToRevert, StatusText(SettingsState::NoSettingsFile), BoxIcon::Information,
               BoxButtons::Ok};
@@ -269,44 +367,65 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned cp) {
               BoxIcon::Information, BoxButtons::Ok};
     case RevertOutcome::MarkerHoldsMore:
       return refused(
-          "\"KumoTaba.ini\"にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場が"
-          "なくなるため、何も変更していません:" +
-          Lines(r.marker_extra, 20, [&](const std::string& line) { return Show(line, cp); }));
+          Quoted(kSettingsFileName) +
+          "にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場がなくなる"
+          "ため、何も変更していません:" +
+          Lines(r.marker_extra, [&](const std::string& line) { return Show(line, code_page); }));
     case RevertOutcome::NoBackup:
-      return refused("変換前の設定ファイル\"KumoTaba.ini.old\"がありません。何も変更していません。");
+      return refused("変換前の設定ファイル" + Quoted(kBackupFileName) +
+                     "がありません。何も変更していません。");
     case RevertOutcome::BackupUnreadable:
-      return refused("変換前の設定ファイル\"KumoTaba.ini.old\"を読み込めませんでした:" +
-                     (r.error ? ErrorLine(*r.error, cp) : std::string()) + "\n\n何も変更していません。");
+      return refused("変換前の設定ファイル" + Quoted(kBackupFileName) + "を読み込めませんでした:" + error +
+                     "\n\n何も変更していません。");
     case RevertOutcome::BackupMultiUser:
       return refused(
-          "変換前の設定ファイル\"KumoTaba.ini.old\"もマルチユーザモードの設定です。シングルユーザモードに"
-          "戻せないため、何も変更していません。");
+          "変換前の設定ファイル" + Quoted(kBackupFileName) +
+          "もマルチユーザモードの設定です。シングルユーザモードに戻せないため、何も変更していません。");
     case RevertOutcome::FilesChanged:
       return {MessageId::RevertStopped,
               std::string(kNotReverted) +
                   "\n\n切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:" +
-                  Lines(r.changed_files, 20, [&](const std::string& path) { return Show(path, cp); }) +
-                  "\n\nKumoTabaを終了してから、もう一度実行してください。",
+                  Lines(r.changed_files, [&](const std::string& path) { return Show(path, code_page); }) +
+                  "\n\n" + kSettingsName + "を終了してから、もう一度実行してください。",
               BoxIcon::Error, BoxButtons::Ok};
-    case RevertOutcome::Failed: {
-      std::string line = r.error ? ErrorLine(*r.error, cp) : std::string();
+    case RevertOutcome::Failed:
       if (r.switched)
         return {MessageId::RevertStopped,
-                "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"
-                "変換前の設定ファイル\"KumoTaba.ini.old\"を" +
-                    KeptName(r) + "として保存できませんでした:" + line +
+                "切り戻しは完了していません\n\n" + Quoted(kSettingsFileName) +
+                    "はシングルユーザモードに戻りましたが、変換前の設定ファイル" + Quoted(kBackupFileName) +
+                    "を" + KeptBackupName(r) + "として保存できませんでした:" + error +
                     "\n\n原因を取り除いてから、もう一度切り戻しを実行してください。",
                 BoxIcon::Error, BoxButtons::Ok};
       return {MessageId::RevertStopped,
-              std::string(kNotReverted) + "\n\n次の操作に失敗しました:" + line +
-                  "\n\n\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。\n"
-                  "原因を取り除いてから、もう一度実行してください。",
+              std::string(kNotReverted) + "\n\n次の操作に失敗しました:" + error + "\n\n" +
+                  Quoted(kSettingsFileName) +
+                  "は元のままです。マルチユーザモードのまま使用できます。\n原因を取り除いてから、もう一度実行"
+                  "してくだ"
+                  "さい。",
               BoxIcon::Error, BoxButtons::Ok};
-    }
     case RevertOutcome::DryRun:
     case RevertOutcome::Cancelled: break;
   }
   return {MessageId::RevertStopped, "", BoxIcon::Information, BoxButtons::Ok};
+}
+
+std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
+  auto show = [code_page](const std::string& s) { return Show(s, code_page); };
+  std::string text = "切り戻しの予定 (何も変更していません):\n";
+  for (const RevertedUser& u : plan.reverted) {
+    text += "  " + show(u.user_id) + " ← " + show(u.settings_file);
+    if (u.added) text += " (追加)";
+    if (!u.changed) text += " (変更なし)";
+    text += "\n";
+  }
+  for (const KeptUser& u : plan.kept)
+    text += "  変換前のまま: " + show(u.user_id) + " (" + KeptUserText(u) + ")\n";
+  for (const LeftAloneFile& f : plan.left_alone)
+    text += "  取り込まない: " + show(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
+  for (const DataCopyUser& u : plan.data_copies)
+    text += "  データファイル: " + show(u.user_id) + " : " + show(u.file_path) + "\n";
+  if (!plan.finishing) text += "  " + show(plan.settings_path) + " ← " + show(plan.backup_path) + "\n";
+  return text + "  " + show(plan.backup_path) + " → " + show(plan.kept_backup_path) + "\n";
 }
 
 }  // namespace q4t

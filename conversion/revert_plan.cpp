@@ -4,7 +4,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "conversion/settings_probe.h"
+#include "conversion/installation_names.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
 #include "platform/path_rules.h"
@@ -13,9 +13,6 @@
 namespace q4t {
 
 namespace {
-
-constexpr char kFilePathKey[] = "FilePath";
-constexpr char kIniExtension[] = ".ini";
 
 struct U16Hash {
   std::size_t operator()(const std::u16string& s) const { return std::hash<std::u16string>()(s); }
@@ -28,43 +25,42 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
-// "MU" in section "Default" is the mode, not a user's setting: it stays as the backup has it,
-// so the file written is in single-user mode whatever a per-user file Default.ini holds.
+// The marker is the mode, not a user's setting: it stays as the backup has it, so the file
+// written is in single-user mode whatever a per-user file Default.ini holds.
 bool IsMarker(std::string_view section, std::string_view key) {
-  return SameIgnoringAsciiCase(section, "Default") && SameIgnoringAsciiCase(key, "MU");
+  return SameIgnoringAsciiCase(section, kMarkerSection) && SameIgnoringAsciiCase(key, kMarkerKey);
 }
 
-std::string FolderOf(const std::string& settings_path, const CodePage& cp) {
-  DriveDir dd = SplitDriveDir(settings_path, cp);
+std::string UserFileSuffix() { return std::string(".") + kUserSettingsExtension; }
+
+std::string FolderOf(const ConversionContext& context) {
+  DriveDir dd = SplitDriveDir(context.settings_path, context.code_page);
   return dd.drive + dd.dir;
 }
 
 // Whether a FilePath value names the per-user data copy "<id>.kvt" that a conversion makes.
-bool NamesDataCopy(const std::string& value, const std::string& user_id, const CodePage& cp) {
-  DriveDir dd = SplitDriveDir(value, cp);
+bool NamesDataCopy(const std::string& value, const std::string& user_id, const CodePage& code_page) {
+  DriveDir dd = SplitDriveDir(value, code_page);
   std::string_view name = std::string_view(value).substr(dd.drive.size() + dd.dir.size());
-  return FoldCaseKey(name, cp.id()) == FoldCaseKey(user_id + ".kvt", cp.id());
-}
-
-FoldSet BackupFolds(const Profile& backup, const CodePage& cp) {
-  FoldSet folds;
-  for (const std::string& id : backup.SectionNames()) folds.insert(FoldCaseKey(id, cp.id()));
-  return folds;
+  return FoldCaseKey(name, code_page.id()) == FoldCaseKey(user_id + "." + kUserDataExtension, code_page.id());
 }
 
 // The .ini files of the folder that are neither the settings file nor the file of a user of
 // the backup, sorted the way the dialog sorts its list.
-Result<std::vector<std::string>> OtherIniFiles(FileSystem& fs, const std::string& folder,
-                                               const FoldSet& backup, const CodePage& cp) {
-  auto names = fs.ListFiles(folder);
+Result<std::vector<std::string>> OtherIniFiles(const ConversionContext& context) {
+  const unsigned code_page = context.code_page.id();
+  auto names = context.fs.ListFiles(FolderOf(context));
   if (!names) return names.error();
+  FoldSet backup_users;
+  for (const std::string& id : context.settings.SectionNames())
+    backup_users.insert(FoldCaseKey(id, code_page));
+  const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
+  const std::u16string suffix = FoldCaseKey(UserFileSuffix(), code_page);
   std::vector<std::pair<std::u16string, std::string>> keyed;
-  const std::u16string settings = FoldCaseKey(std::string(kSettingsFileName), cp.id());
-  const std::u16string extension = FoldCaseKey(kIniExtension, cp.id());
   for (std::string& name : *names) {
-    std::u16string key = FoldCaseKey(name, cp.id());
-    if (key == settings || !key.ends_with(extension)) continue;
-    if (backup.contains(key.substr(0, key.size() - extension.size()))) continue;
+    std::u16string key = FoldCaseKey(name, code_page);
+    if (key == settings || !key.ends_with(suffix)) continue;
+    if (backup_users.contains(key.substr(0, key.size() - suffix.size()))) continue;
     keyed.emplace_back(std::move(key), std::move(name));
   }
   std::sort(keyed.begin(), keyed.end());
@@ -93,9 +89,8 @@ bool CarryBack(Profile& file, const std::string& user_id, const Profile& user_fi
 
 class Planner {
  public:
-  Planner(FileSystem& fs, const std::string& settings_path, const Profile& backup, const CodePage& cp,
-          RevertReport& report, RevertPlan& plan)
-      : fs_(fs), settings_path_(settings_path), backup_(backup), cp_(cp), report_(report), plan_(plan) {}
+  Planner(const ConversionContext& context, RevertReport& report, RevertPlan& plan)
+      : context_(context), report_(report), plan_(plan) {}
 
   void BackupUser(const std::string& id, FoldSet& seen);
   void OtherFile(const std::string& name, FoldSet& seen);
@@ -105,20 +100,19 @@ class Planner {
   std::optional<Profile> Read(const std::string& path, Error& error);
   void NoteDataCopy(const std::string& id, const Profile& user_file) {
     auto now = user_file.Value(id, kFilePathKey);
-    if (now && now != backup_.Value(id, kFilePathKey) && NamesDataCopy(*now, id, cp_))
+    if (now && now != context_.settings.Value(id, kFilePathKey) &&
+        NamesDataCopy(*now, id, context_.code_page))
       report_.data_copies.push_back({id, *now});
   }
+  std::u16string Fold(const std::string& name) const { return FoldCaseKey(name, context_.code_page.id()); }
 
-  FileSystem& fs_;
-  const std::string& settings_path_;
-  const Profile& backup_;
-  const CodePage& cp_;
+  const ConversionContext& context_;
   RevertReport& report_;
   RevertPlan& plan_;
 };
 
 std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
-  auto bytes = fs_.ReadFile(path);
+  auto bytes = context_.fs.ReadFile(path);
   if (!bytes) {
     error = bytes.error();
     // A missing file is watched too: one that appears before the switch is a change.
@@ -126,14 +120,14 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
     return std::nullopt;
   }
   plan_.watched.push_back({path, *bytes});
-  return Profile::Parse(std::move(*bytes), cp_);
+  return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
 void Planner::BackupUser(const std::string& id, FoldSet& seen) {
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
-  std::optional<SkipReason> skip = UnsafeIdReason(id, cp_);
-  if (!skip && !seen.insert(FoldCaseKey(id, cp_.id())).second) skip = SkipReason::Duplicate;
-  auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(settings_path_, id, cp_);
+  std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
+  if (!skip && !seen.insert(Fold(id)).second) skip = SkipReason::Duplicate;
+  auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(context_, id);
   if (!skip && !path) skip = SkipReason::PathTooLong;
   if (skip) {
     report_.kept.push_back({id, KeptReason::NotConverted, skip, ""});
@@ -143,8 +137,8 @@ void Planner::BackupUser(const std::string& id, FoldSet& seen) {
   std::optional<Profile> user_file = Read(*path, error);
   if (!user_file) {
     // A section without keys got no file either, and has nothing to lose.
-    if (error.kind == Error::Kind::NotFound && backup_.KeyNames(id).empty()) return;
-    bool missing = error.kind == Error::Kind::NotFound;
+    const bool missing = error.kind == Error::Kind::NotFound;
+    if (missing && context_.settings.KeyNames(id).empty()) return;
     report_.kept.push_back({id, missing ? KeptReason::NoUserFile : KeptReason::Unreadable, std::nullopt,
                             missing ? "" : error.detail});
     return;
@@ -160,8 +154,8 @@ void Planner::BackupUser(const std::string& id, FoldSet& seen) {
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
 void Planner::OtherFile(const std::string& name, FoldSet& seen) {
-  const std::string path = FolderOf(settings_path_, cp_) + name;
-  const std::string stem = name.substr(0, name.size() - (sizeof kIniExtension - 1));
+  const std::string path = FolderOf(context_) + name;
+  const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Error error;
   std::optional<Profile> user_file = Read(path, error);
   auto leave = [&](LeftAloneReason reason, std::string detail = "") {
@@ -171,9 +165,9 @@ void Planner::OtherFile(const std::string& name, FoldSet& seen) {
   std::vector<std::string> sections = user_file->SectionNames();
   if (sections.size() != 1) return leave(LeftAloneReason::NotOneSection);
   const std::string& id = sections.front();
-  if (FoldCaseKey(id, cp_.id()) != FoldCaseKey(stem, cp_.id())) return leave(LeftAloneReason::OtherName);
-  if (UnsafeIdReason(id, cp_)) return leave(LeftAloneReason::UnsafeId);
-  if (!seen.insert(FoldCaseKey(id, cp_.id())).second) return leave(LeftAloneReason::SameUserAgain);
+  if (Fold(id) != Fold(stem)) return leave(LeftAloneReason::OtherName);
+  if (UnsafeIdReason(id, context_.code_page)) return leave(LeftAloneReason::UnsafeId);
+  if (!seen.insert(Fold(id)).second) return leave(LeftAloneReason::SameUserAgain);
   auto entries = user_file->Entries(id);
   if (entries.empty()) return leave(LeftAloneReason::NoKeys);
   for (const auto& [key, value] : entries)
@@ -184,18 +178,18 @@ void Planner::OtherFile(const std::string& name, FoldSet& seen) {
 
 }  // namespace
 
-Result<RevertPlan> PlanRevert(FileSystem& fs, const std::string& settings_path, const Profile& marker,
-                              const Profile& backup, const CodePage& cp, FrontEnd& ui, RevertReport& report) {
-  RevertPlan plan{Profile::Parse(std::string(backup.SourceBytes()), cp), {}, {}};
-  plan.watched.push_back({settings_path, std::string(marker.SourceBytes())});
+Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& marker, FrontEnd& ui,
+                              RevertReport& report) {
+  const Profile& backup = context.settings;
+  RevertPlan plan{Profile::Parse(std::string(backup.SourceBytes()), context.code_page), {}, {}};
+  plan.watched.push_back({context.settings_path, std::string(marker.SourceBytes())});
   plan.watched.push_back({report.backup_path, std::string(backup.SourceBytes())});
 
-  FoldSet backup_folds = BackupFolds(backup, cp);
-  auto others = OtherIniFiles(fs, FolderOf(settings_path, cp), backup_folds, cp);
+  auto others = OtherIniFiles(context);
   if (!others) return others.error();
   plan.others = *others;
 
-  Planner planner(fs, settings_path, backup, cp, report, plan);
+  Planner planner(context, report, plan);
   const std::vector<std::string> users = backup.SectionNames();
   const int total = static_cast<int>(users.size() + plan.others.size());
   int done = 0;
@@ -211,27 +205,25 @@ Result<RevertPlan> PlanRevert(FileSystem& fs, const std::string& settings_path, 
   return plan;
 }
 
-std::vector<std::string> ChangedSincePlan(FileSystem& fs, const RevertPlan& plan,
-                                          const std::string& settings_path, const Profile& backup,
-                                          const CodePage& cp) {
+std::vector<std::string> ChangedSincePlan(const ConversionContext& context, const RevertPlan& plan) {
   std::vector<std::string> changed;
   for (const WatchedFile& file : plan.watched) {
     bool same = false;
     if (file.bytes) {
-      auto equal = fs.ContentEquals(file.path, *file.bytes);
+      auto equal = context.fs.ContentEquals(file.path, *file.bytes);
       same = equal.ok() && *equal;
     } else {
-      auto there = fs.Exists(file.path);
+      auto there = context.fs.Exists(file.path);
       same = there.ok() && !*there;
     }
     if (!same) changed.push_back(file.path);
   }
-  auto others = OtherIniFiles(fs, FolderOf(settings_path, cp), BackupFolds(backup, cp), cp);
+  const std::string folder = FolderOf(context);
+  auto others = OtherIniFiles(context);
   if (!others) {
-    changed.push_back(FolderOf(settings_path, cp));
+    changed.push_back(folder);
     return changed;
   }
-  const std::string folder = FolderOf(settings_path, cp);
   std::set<std::string> before(plan.others.begin(), plan.others.end());
   for (const std::string& name : *others)
     if (!before.contains(name)) changed.push_back(folder + name);

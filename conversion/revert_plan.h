@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_context.h"
+#include "conversion/outcomes.h"
 #include "conversion/ports.h"
-#include "conversion/revert_run.h"
-#include "platform/code_page.h"
-#include "platform/files.h"
+#include "platform/result.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -28,16 +28,16 @@ struct RevertPlan {
   std::vector<std::string> others;   // the folder's other .ini files, sorted (new ones are a change)
 };
 
+// The context is the revert's: its settings are the former file (the backup) as read.
+//
 // Reads every user's per-user file and the folder's other .ini files, and fills the report's
-// reverted, kept, left_alone and data_copies. `marker` and `backup` are the settings file and
-// the backup as read. Reports progress per file through `ui`.
-Result<RevertPlan> PlanRevert(FileSystem& fs, const std::string& settings_path, const Profile& marker,
-                              const Profile& backup, const CodePage& cp, FrontEnd& ui, RevertReport& report);
+// reverted, kept, left_alone and data_copies. `marker` is the settings file as read. Reports
+// progress per file through `ui`.
+Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& marker, FrontEnd& ui,
+                              RevertReport& report);
 
 // The paths of the plan's files that are no longer as they were read, and of .ini files that
 // appeared since; empty when nothing changed.
-std::vector<std::string> ChangedSincePlan(FileSystem& fs, const RevertPlan& plan,
-                                          const std::string& settings_path, const Profile& backup,
-                                          const CodePage& cp);
+std::vector<std::string> ChangedSincePlan(const ConversionContext& context, const RevertPlan& plan);
 
 }  // namespace q4t

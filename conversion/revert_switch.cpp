@@ -1,5 +1,7 @@
 #include "conversion/revert_switch.h"
 
+#include "conversion/installation_names.h"
+#include "conversion/settings_switch.h"
 #include "platform/path_rules.h"
 
 namespace q4t {
@@ -9,8 +11,8 @@ namespace {
 // Enough for any folder a person keeps; beyond it something is wrong and we say so.
 constexpr int kMaxKeptNumber = 9999;
 
-std::string FolderOf(const std::string& path, const CodePage& cp) {
-  DriveDir dd = SplitDriveDir(path, cp);
+std::string FolderOf(const std::string& path, const CodePage& code_page) {
+  DriveDir dd = SplitDriveDir(path, code_page);
   std::string folder = dd.drive + dd.dir;
   return folder.empty() ? std::string(".") : folder;
 }
@@ -20,6 +22,13 @@ RevertSwitchResult Failed(Error e, bool switched = false) {
   r.outcome = RevertSwitchResult::Outcome::Failed;
   r.error = std::move(e);
   r.switched = switched;
+  return r;
+}
+
+RevertSwitchResult Changed(std::vector<std::string> changed) {
+  RevertSwitchResult r;
+  r.outcome = RevertSwitchResult::Outcome::FilesChanged;
+  r.changed = std::move(changed);
   return r;
 }
 
@@ -35,14 +44,13 @@ Result<KeptName> FindKeptName(FileSystem& fs, const std::string& backup_path, st
     if (same.ok() && *same) return KeptName{path, true};
   }
   return Error{Error::Kind::Exists, "find a free name", backup_path + ".N", 0,
-               "every name up to .old." + std::to_string(kMaxKeptNumber) + " is taken"};
+               "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
 }
 
 Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std::string& kept_path,
-                      const CodePage& cp) {
-  const std::string folder = FolderOf(backup_path, cp);
+                      const CodePage& code_page) {
   if (Status s = fs.RenameReplace(backup_path, kept_path); !s) return s;
-  if (Status s = fs.Barrier(folder); !s) return s;
+  if (Status s = fs.Barrier(FolderOf(backup_path, code_page)); !s) return s;
   // Two names of one file would make the rename do nothing: then .old is still there.
   auto still = fs.Exists(backup_path);
   if (!still) return still.error();
@@ -50,42 +58,32 @@ Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std:
   return Status::Ok();
 }
 
-RevertSwitchResult SwitchBack(FileSystem& fs, const std::string& settings_path,
-                              const std::string& backup_path, const KeptName& kept,
-                              std::string_view single_user, std::string_view backup_bytes,
-                              const std::function<std::vector<std::string>()>& changed_files,
-                              const CodePage& cp) {
-  const std::string fresh = settings_path + ".q4t-new";
-  const std::string folder = FolderOf(settings_path, cp);
-  auto stop_if_changed = [&]() -> std::optional<RevertSwitchResult> {
-    std::vector<std::string> changed = changed_files();
-    if (changed.empty()) return std::nullopt;
-    RevertSwitchResult r;
-    r.outcome = RevertSwitchResult::Outcome::FilesChanged;
-    r.changed = std::move(changed);
-    return r;
-  };
+RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
+                              std::string_view single_user,
+                              const std::function<std::vector<std::string>()>& changed_files) {
+  FileSystem& fs = context.fs;
+  const std::string& settings_path = context.settings_path;
+  const std::string backup_path = BackupPath(settings_path);
+  const std::string_view backup_bytes = context.settings.SourceBytes();
+  const std::string fresh = settings_path + kFreshSuffix;
+  const std::string folder = FolderOf(settings_path, context.code_page);
 
-  if (auto stop = stop_if_changed()) return *stop;
+  if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
   if (Status s = fs.WriteFileAtomic(fresh, single_user); !s) return Failed(s.error());
   if (!kept.holds_backup) {
     if (Status s = fs.CopyNoReplace(backup_path, kept.path); !s) return Failed(s.error());
     auto same = fs.ContentEquals(kept.path, backup_bytes);
     if (!same) return Failed(same.error());
-    if (!*same) {  // the backup changed while it was copied
-      RevertSwitchResult r;
-      r.outcome = RevertSwitchResult::Outcome::FilesChanged;
-      r.changed = {backup_path};
-      return r;
-    }
+    if (!*same) return Changed({backup_path});  // the backup changed while it was copied
   }
   if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
 
-  if (auto stop = stop_if_changed()) return *stop;
+  if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
   if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
   if (Status s = fs.Barrier(folder); !s) return Failed(s.error(), true);
 
-  if (Status s = FreeBackupName(fs, backup_path, kept.path, cp); !s) return Failed(s.error(), true);
+  if (Status s = FreeBackupName(fs, backup_path, kept.path, context.code_page); !s)
+    return Failed(s.error(), true);
   RevertSwitchResult done;
   done.switched = true;
   return done;

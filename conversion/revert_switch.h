@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/conversion_context.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/result.h"
@@ -51,15 +52,14 @@ struct RevertSwitchResult {
   bool switched = false;             // KumoTaba.ini is the single-user file
 };
 
-// Steps 1 to 5. `changed_files` answers the paths that changed since they were read.
-RevertSwitchResult SwitchBack(FileSystem& fs, const std::string& settings_path,
-                              const std::string& backup_path, const KeptName& kept,
-                              std::string_view single_user, std::string_view backup_bytes,
-                              const std::function<std::vector<std::string>()>& changed_files,
-                              const CodePage& cp);
+// Steps 1 to 5. The context's settings are the backup as read; `changed_files` answers the
+// paths that changed since they were read.
+RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
+                              std::string_view single_user,
+                              const std::function<std::vector<std::string>()>& changed_files);
 
-// Step 5 alone, for a revert stopped after its switch: `kept` holds the backup's bytes.
+// Step 5 alone, for a revert stopped after its switch: `kept_path` holds the backup's bytes.
 Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std::string& kept_path,
-                      const CodePage& cp);
+                      const CodePage& code_page);
 
 }  // namespace q4t

@@ -35,7 +35,7 @@ void Document::Remove(std::string_view section, std::string_view key) {
   std::uint32_t s = FindSection(section);
   if (s == kNone) return;
   for (std::uint32_t k : KeysOf(s)) {
-    if (!NamesEqual(CutAtNul(KeyLine(k).name), key, lead_)) continue;
+    if (!NamesEqual(CutAtNul(KeyLine(k).name), key, code_page_)) continue;
     if (gone_.size() < keys_.size()) gone_.resize(keys_.size());
     gone_[k] = true;
     // A line of the file that was not replaced yet is dropped through the same splice.
@@ -107,7 +107,7 @@ std::string Document::Render() const {
     out.append(text_, pos, sp.at - pos);
     pos = sp.at;
     if (!sp.insert) {
-      LineBounds bounds = FindLineEnd(text_, sp.at, lead_);
+      LineBounds bounds = FindLineEnd(text_, sp.at, code_page_);
       if (Gone(sp.id)) {
         pos = bounds.next;
         if (!bounds.has_break) open = false;  // the last line went; the one before it ended

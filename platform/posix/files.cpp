@@ -12,9 +12,9 @@
 #include <map>
 #include <set>
 
-#include "platform/files.h"
 #include "platform/posix/fd_io.h"
 #include "platform/posix/native_names.h"
+#include "platform/system_file_system.h"
 #include "platform/text.h"
 
 namespace q4t {
@@ -25,15 +25,13 @@ using posix::ErrnoError;
 using posix::Fd;
 using posix::NativeName;
 
-constexpr char kTempSuffix[] = ".q4t-tmp";
-
 // Errors of link() that mean the file system cannot give a file a second name here.
 bool MeansNoLinks(int code) {
   return code == EPERM || code == EXDEV || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK ||
          code == ENOSYS;
 }
 
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
       : code_page_(options.code_page), names_(options.code_page, options.prefix_map) {}
@@ -45,11 +43,12 @@ class PosixFileSystem final : public FileSystem {
   Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
-  Status LinkNoReplace(const std::string& existing, const std::string& link) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
  private:
+  Result<bool> HardLinkNoReplace(const std::string& existing, const std::string& link) override;
+
   Result<NativeName> FindExisting(const std::string& path, const char* operation);
   Result<NativeName> FindNew(const std::string& path, const char* operation);
   // Opens an existing regular file for reading.
@@ -162,8 +161,6 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& f
 Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto target = FindNew(path, "write");
   if (!target) return target.error();
-  // A fixed temporary name: a run that died here left at most this one file, and the next
-  // run writes over it.
   const std::string temp = target->path + kTempSuffix;
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.valid()) return ErrnoError(errno, "create", path + kTempSuffix);
@@ -218,7 +215,7 @@ Status PosixFileSystem::CopyNoReplace(const std::string& from, const std::string
   return placed;
 }
 
-Status PosixFileSystem::LinkNoReplace(const std::string& existing, const std::string& link) {
+Result<bool> PosixFileSystem::HardLinkNoReplace(const std::string& existing, const std::string& link) {
   auto source = FindExisting(existing, "link");
   if (!source) return source.error();
   auto target = FindNew(link, "link");
@@ -227,10 +224,10 @@ Status PosixFileSystem::LinkNoReplace(const std::string& existing, const std::st
 
   if (::link(source->path.c_str(), target->path.c_str()) == 0) {
     Wrote(*target, link);
-    return Status::Ok();
+    return true;
   }
   const int e = errno;
-  if (MeansNoLinks(e)) return CopyNoReplace(existing, link);
+  if (MeansNoLinks(e)) return false;
   return ErrnoError(e, "link", link);
 }
 
@@ -240,9 +237,7 @@ Status PosixFileSystem::RenameReplace(const std::string& from, const std::string
   auto target = FindNew(to, "rename");
   if (!target) return target.error();
   if (::rename(source->path.c_str(), target->path.c_str()) != 0) {
-    Error e = ErrnoError(errno, "rename", from);
-    e.detail += " (to \"" + to + "\")";
-    return e;
+    return RenameError(ErrnoError(errno, "rename", from), to);
   }
   names_.Removed(source->folder, source->leaf);
   Wrote(*target, to);

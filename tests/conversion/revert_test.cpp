@@ -16,7 +16,7 @@ using Entries = std::map<std::string, std::string>;
 class RevertTest : public RunFixture {
  protected:
   RevertReport Revert(ScriptedFrontEnd& ui, FileSystem& fs, RunOptions options = {}) {
-    return RunRevert(fs, SettingsPath(), cp, ui, options);
+    return RunRevert(fs, SettingsPath(), code_page, ui, options);
   }
   RevertReport Revert(RunOptions options = {}) {
     ScriptedFrontEnd ui({});
@@ -33,7 +33,7 @@ class RevertTest : public RunFixture {
   // A section's settings as the profile engine answers them, the mode marker aside.
   Entries SettingsOf(const std::string& file, const std::string& section) {
     Entries entries;
-    for (const auto& [key, value] : Profile::Parse(dir.Read(file), cp).Entries(section))
+    for (const auto& [key, value] : Profile::Parse(dir.Read(file), code_page).Entries(section))
       if (!(section == "Default" && key == "MU")) entries.emplace(key, value);
     return entries;
   }
@@ -324,7 +324,7 @@ TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
       EXPECT_EQ(r.outcome, RevertOutcome::FilesChanged);
       EXPECT_EQ(ui.Last().id, MessageId::RevertStopped);
       EXPECT_FALSE(r.changed_files.empty());
-      EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), cp).GetInt("Default", "MU", 0), 1);
+      EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), code_page).GetInt("Default", "MU", 0), 1);
       EXPECT_EQ(dir.Read("KumoTaba.ini.old"), "[u001]\r\nA=1\r\n");
     }
   }
