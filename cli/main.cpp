@@ -78,9 +78,7 @@ int main(int argc, char** argv) {
     return Finish(o, probe, nullptr, kNothingToConvert, code_page);
   }
   if (!o.dry_run && !o.yes && !StdinIsTerminal()) {
-    WriteText(Stream::Err,
-              "q4t-convert: 確認のための端末がありません。--yes を指定してください "
-              "(no terminal to confirm on: use --yes)\n");
+    WriteText(Stream::Err, NoTerminalText());
     return Finish(o, probe, nullptr, kUsage, code_page);
   }
   TerminalFrontEnd ui(probe.users, code_page, o.copy_data, o.yes, o.json);

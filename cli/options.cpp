@@ -36,6 +36,12 @@ std::string HelpText() {
          "  1 nothing to revert, 2 usage error, 3 refused or stopped, 4 cancelled.\n";
 }
 
+std::string NoTerminalText() {
+  return "q4t-convert: 確認のための端末がありません。--yes を指定してください (no terminal to confirm on: "
+         "use "
+         "--yes)\n";
+}
+
 ParseOutcome ParseOptions(int argc, char** argv) {
   ParseOutcome out;
   Options& o = out.options;

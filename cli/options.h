@@ -27,6 +27,8 @@ struct ParseOutcome {
 
 ParseOutcome ParseOptions(int argc, char** argv);
 std::string HelpText();
+// Said when a run would have to ask and standard input is no terminal (and there is no --yes).
+std::string NoTerminalText();
 
 // Exit codes, documented in --help and the README.
 // With --revert: 0 reverted (or possible), 1 nothing to revert, 3 refused or stopped.

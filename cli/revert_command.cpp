@@ -52,9 +52,7 @@ int RunRevertCommand(const Options& o, FileSystem& fs, const CodePage& code_page
   RevertReport report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
   int code = ExitCodeOf(report.outcome);
   if (ui.no_terminal) {
-    WriteText(Stream::Err,
-              "q4t-convert: 確認のための端末がありません。--yes を指定してください "
-              "(no terminal to confirm on: use --yes)\n");
+    WriteText(Stream::Err, NoTerminalText());
     code = kUsage;
   }
   if (report.outcome == RevertOutcome::DryRun && !o.json)
