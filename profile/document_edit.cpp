@@ -95,7 +95,7 @@ std::string Document::Render() const {
     pos = sp.at;
     if (!sp.insert) {
       out.append(LineText(keys_[sp.id]));
-      pos = FindLineEnd(text_, sp.at, lead_).end;
+      pos = FindLineEnd(text_, sp.at, code_page_).end;
       continue;
     }
     if (sp.at == text_.size() && open) out.append(kBreak), open = false;
