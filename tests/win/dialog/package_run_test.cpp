@@ -11,6 +11,7 @@
 
 #include "app_session.h"
 #include "remote_ui.h"
+#include "res/resource.h"
 #include "test_folder.h"
 
 namespace dialog_test {
@@ -28,7 +29,7 @@ TEST(ShippedPackage, ConvertsTheInstallationItIsUnpackedInto) {
   EXPECT_TRUE(view.convert.enabled) << Utf8(view.convert.text);
   EXPECT_FALSE(view.users.empty());
 
-  app->Click(1002);  // the copy-data check box: a warning, answered
+  app->Click(IDC_COPY_DATA);  // a warning, answered
   auto warning = app->WaitForBox();
   ASSERT_TRUE(warning.has_value()) << "no warning after ticking the copy-data box";
   EXPECT_EQ(warning->buttons, std::vector<int>{IDOK});
