@@ -26,6 +26,7 @@ const char* SkipName(SkipReason r) {
     case SkipReason::Empty: return "empty";
     case SkipReason::DotName: return "dot_name";
     case SkipReason::BadCharacter: return "bad_character";
+    case SkipReason::NotInCodePage: return "not_in_code_page";
     case SkipReason::TrailingSpaceOrDot: return "trailing_space_or_dot";
     case SkipReason::DeviceName: return "device_name";
     case SkipReason::SettingsName: return "settings_name";

@@ -13,9 +13,10 @@
 namespace q4t {
 
 enum class SkipReason {
-  Empty,         // the user ID is empty
-  DotName,       // "." or ".."
-  BadCharacter,  // \ / : * ? " < > | or a control character
+  Empty,          // the user ID is empty
+  DotName,        // "." or ".."
+  BadCharacter,   // \ / : * ? " < > | or a control character
+  NotInCodePage,  // not text in the settings file's code page: no file name can be made of it
   TrailingSpaceOrDot,
   DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file

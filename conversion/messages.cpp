@@ -47,6 +47,7 @@ const char* SkipReasonText(SkipReason reason) {
     case SkipReason::Empty: return "ユーザIDが空です";
     case SkipReason::DotName: return "ファイル名にできないユーザIDです";
     case SkipReason::BadCharacter: return "ファイル名に使えない文字を含みます";
+    case SkipReason::NotInCodePage: return "文字として読めないバイトを含みます";
     case SkipReason::TrailingSpaceOrDot: return "末尾が空白またはピリオドです";
     case SkipReason::DeviceName: return "Windowsの予約名です";
     case SkipReason::SettingsName: return "設定ファイルと同じ名前になります";
