@@ -64,8 +64,9 @@ struct RunReport {
   std::vector<WrittenUser> converted;
   std::vector<SkippedUser> skipped;
   std::vector<CopyProblem> copy_problems;
-  std::vector<Error> write_errors;  // per-user files not written, or the switch's failure
-  bool resumed_switch = false;      // a backup from an interrupted switch was found and kept
+  std::vector<Error>
+      write_errors;  // per-user files not written, the switch's failure, or (converted) a failed final flush
+  bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
 };
 
 struct RunOptions {

@@ -106,7 +106,13 @@ Message DoneMessage(const RunReport& report, unsigned cp) {
         "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
         "す:" +
         copies;
-  bool clean = skipped.empty() && copies.empty();
+  // Only a flush after the switch can have failed here: the files are in place, but the
+  // system did not confirm that they reached the disk.
+  std::string unsure = Lines(report.write_errors, 20, [&](const Error& e) {
+    return Show(e.path, cp) + (e.detail.empty() ? std::string() : " (" + e.detail + ")");
+  });
+  if (!unsure.empty()) text += "\n\nただし、ディスクへの書き込みを確認できませんでした:" + unsure;
+  bool clean = skipped.empty() && copies.empty() && unsure.empty();
   return {MessageId::Done, text, clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
 }
 

@@ -26,7 +26,8 @@ std::string FreshSettingsBytes(const CodePage& cp);
 
 struct SwitchResult {
   enum class Outcome { Switched, SettingsChanged, BackupExists, Failed } outcome;
-  Error error;  // for Failed
+  Error error;                // for Failed; for Switched, the final barrier's failure when flush_failed
+  bool flush_failed = false;  // switched, but the system could not confirm it is on disk
 };
 
 // `former` is the settings file as it was read; `backup_is_trace` says the backup exists

@@ -26,6 +26,13 @@ Result<Profile> LoadUserFile(FileSystem& fs, const std::string& path, const Code
   return bytes.error();
 }
 
+bool SameContent(FileSystem& fs, const std::string& source, const std::string& copy) {
+  auto bytes = fs.ReadFile(source);
+  if (!bytes) return false;
+  auto same = fs.ContentEquals(copy, *bytes);
+  return same.ok() && *same;
+}
+
 // Copies the user's data file beside the shared one and points `user_file` at the copy.
 // Returns the problem when a copy was asked for and not made.
 std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings, Profile& user_file,
@@ -43,8 +50,11 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
   problem.target = *target;
   if (SamePath(*target, source)) return std::nullopt;  // already the user's own file
   Status copied = fs.CopyNoReplace(source, *target);
-  // A copy this tool made in an interrupted earlier run is still the user's own.
-  bool ours = !copied && copied.error().kind == Error::Kind::Exists && previous_file_path == *target;
+  // A copy this tool made in an interrupted earlier run is still the user's own: the user's
+  // earlier file names it, or (stopped before that file was written) it is the source byte
+  // for byte, as the copy would be now.
+  bool ours = !copied && copied.error().kind == Error::Kind::Exists &&
+              (previous_file_path == *target || SameContent(fs, source, *target));
   if (!copied && !ours) {
     problem.reason = CopyFailureOf(copied.error());
     problem.detail = copied.error().detail;
