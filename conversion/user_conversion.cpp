@@ -68,14 +68,15 @@ std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings,
 // Writes `value` so that it reads back as itself. A value read from between quotes, or with
 // white space at either end, would lose them in a plain "key=value" line; such a value is
 // written between quotes again.
-void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
-                     const std::string& value) {
+void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
+                     std::string_view value) {
   file.Set(section, key, value);
   auto at_risk = [](char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
   };
   if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
-  if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
+  if (file.GetString(section, key, "") != value)
+    file.Set(section, key, std::string("\"").append(value).append("\""));
 }
 
 }  // namespace
@@ -100,7 +101,9 @@ UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::stri
     return out;
   }
   auto previous_file_path = user_file->Value(user_id, kFilePathKey);
-  for (const auto& [key, value] : settings.Entries(user_id)) SetValueExactly(*user_file, user_id, key, value);
+  settings.VisitEntries(user_id, [&](std::string_view key, std::string_view value) {
+    SetValueExactly(*user_file, user_id, key, value);
+  });
   if (copy_data)
     out.copy_problem =
         CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);

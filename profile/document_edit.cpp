@@ -85,8 +85,11 @@ std::string Document::Render() const {
     return a.at != b.at ? a.at < b.at : a.insert > b.insert;
   });
 
+  // The whole output at once: grown by doubling, a large line would be held up to three times.
+  std::size_t size = text_.size() + 2;
+  for (const std::string& line : written_) size += line.size() + kBreak.size();
   std::string out;
-  out.reserve(text_.size() + 64);
+  out.reserve(size);
   bool open = open_end_;  // the output so far ends inside a line
   auto put_line = [&](std::string_view line) { out.append(line).append(kBreak); };
   std::size_t pos = 0;
