@@ -46,10 +46,10 @@ BOOL CConvertDlg::OnInitDialog() {
 
 void CConvertDlg::ProbeSettings() {
   const unsigned code_page = q4t::DefaultAnsiCodePage();
-  auto cp = q4t::CodePage::Get(code_page);
+  auto page = q4t::CodePage::Get(code_page);
   // Windows knows the lead bytes of its own ANSI code page, so this fallback is for
   // completeness only.
-  m_codePage = cp ? *cp : q4t::CodePage::Japanese();
+  m_codePage = page ? *page : q4t::CodePage::Japanese();
   q4t::FileSystemOptions options;
   options.code_page = code_page;
   m_fs = q4t::OpenSystemFileSystem(options);
@@ -60,7 +60,6 @@ void CConvertDlg::ProbeSettings() {
     return;
   }
   m_probe = q4t::ProbeSettingsBeside(*m_fs, *exe, *m_codePage);
-  m_strSettingsPath = m_probe.settings_path;
 }
 
 void CConvertDlg::ShowUsers() {

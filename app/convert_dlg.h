@@ -6,10 +6,10 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "app/framework/controls.h"
 #include "app/framework/dialog.h"
+#include "conversion/outcomes.h"
 #include "conversion/settings_probe.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
@@ -42,9 +42,8 @@ class CConvertDlg : public fw::CDialog {
   fw::CButton m_btnCopyData;
   fw::CListBox m_lstUsers;
   fw::CButton m_btnConvert;
-  std::string m_strSettingsPath;  // in the settings file's code page
-  HICON m_hIcon;                  // the module's shared 32x32 icon
-  HICON m_hSmallIcon;             // the dialog's own 16x16 icon
+  HICON m_hIcon;       // the module's shared 32x32 icon
+  HICON m_hSmallIcon;  // the dialog's own 16x16 icon
 
   // What the conversion works with: the system's code page, its files and the probe's result.
   std::optional<q4t::CodePage> m_codePage;

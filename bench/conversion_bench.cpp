@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "conversion/conversion_run.h"
+#include "conversion/installation_names.h"
 #include "conversion/settings_probe.h"
 #include "platform/files.h"
 
@@ -76,10 +77,10 @@ class QuietFrontEnd : public FrontEnd {
 
 RunOutcome ConvertFolder(const fs::path& root) {
   auto files = OpenSystemFileSystem({932, {}});
-  CodePage cp = CodePage::Japanese();
-  ProbeResult probe = ProbeSettings(*files, (root / "KumoTaba.ini").string(), cp);
+  CodePage code_page = CodePage::Japanese();
+  ProbeResult probe = ProbeSettings(*files, (root / kSettingsFileName).string(), code_page);
   QuietFrontEnd ui(probe.users);
-  return RunConversion(*files, probe, cp, ui).outcome;
+  return RunConversion(*files, probe, code_page, ui).outcome;
 }
 
 void BM_Convert(benchmark::State& state) {
@@ -89,7 +90,7 @@ void BM_Convert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     folder.Reset();
-    WriteBytes(folder.root() / "KumoTaba.ini", settings);
+    WriteBytes(folder.root() / kSettingsFileName, settings);
     state.ResumeTiming();
     if (ConvertFolder(folder.root()) != RunOutcome::Converted) state.SkipWithError("conversion failed");
   }
@@ -157,7 +158,7 @@ int PeakMemory(int users) {
   std::uintmax_t size = 0;
   {
     std::string settings = SettingsFile(users);
-    WriteBytes(folder.root() / "KumoTaba.ini", settings);
+    WriteBytes(folder.root() / kSettingsFileName, settings);
     size = settings.size();
   }
   pid_t child = fork();

@@ -2,70 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "conversion/messages.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
 
-namespace {
-
 using nlohmann::json;
 
-const char* StateName(SettingsState s) {
-  switch (s) {
-    case SettingsState::NoSettingsFile: return "no_settings_file";
-    case SettingsState::AlreadyMultiUser: return "already_multi_user";
-    case SettingsState::NoUsers: return "no_users";
-    case SettingsState::Ready: return "ready";
-    case SettingsState::PathTooLong: return "path_too_long";
-  }
-  return "";
-}
-
-const char* SkipName(SkipReason r) {
-  switch (r) {
-    case SkipReason::Empty: return "empty";
-    case SkipReason::DotName: return "dot_name";
-    case SkipReason::BadCharacter: return "bad_character";
-    case SkipReason::NotInCodePage: return "not_in_code_page";
-    case SkipReason::TrailingSpaceOrDot: return "trailing_space_or_dot";
-    case SkipReason::DeviceName: return "device_name";
-    case SkipReason::SettingsName: return "settings_name";
-    case SkipReason::Duplicate: return "duplicate";
-    case SkipReason::PathTooLong: return "path_too_long";
-    case SkipReason::NoKeys: return "no_keys";
-  }
-  return "";
-}
-
-const char* CopyName(CopyFailure f) {
-  switch (f) {
-    case CopyFailure::SourceMissing: return "source_missing";
-    case CopyFailure::TargetExists: return "target_exists";
-    case CopyFailure::NoAccess: return "no_access";
-    case CopyFailure::PathTooLong: return "path_too_long";
-    case CopyFailure::Other: return "other";
-  }
-  return "";
-}
-
-}  // namespace
-
-const char* OutcomeName(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::Converted: return "converted";
-    case RunOutcome::EmptyList: return "empty_list";
-    case RunOutcome::Cancelled: return "cancelled";
-    case RunOutcome::BackupExists: return "backup_exists";
-    case RunOutcome::SettingsChanged: return "settings_changed";
-    case RunOutcome::WriteFailed: return "write_failed";
-    case RunOutcome::SwitchFailed: return "switch_failed";
-    case RunOutcome::DryRun: return "dry_run";
-  }
-  return "";
-}
-
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned cp) {
-  auto text = [cp](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, cp); };
+std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
   json j;
   j["state"] = StateName(probe.state);
   j["exit_code"] = exit_code;
@@ -86,14 +31,15 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   }
   j["skipped"] = json::array();
   for (const SkippedUser& s : report->skipped)
-    j["skipped"].push_back(
-        {{"user", text(s.user_id)}, {"reason", SkipName(s.reason)}, {"message", SkipReasonText(s.reason)}});
+    j["skipped"].push_back({{"user", text(s.user_id)},
+                            {"reason", SkipReasonName(s.reason)},
+                            {"message", SkipReasonText(s.reason)}});
   j["copy_problems"] = json::array();
   for (const CopyProblem& p : report->copy_problems)
     j["copy_problems"].push_back({{"user", text(p.user_id)},
                                   {"source", text(p.source)},
                                   {"target", text(p.target)},
-                                  {"reason", CopyName(p.reason)},
+                                  {"reason", CopyFailureName(p.reason)},
                                   {"message", CopyFailureText(p.reason)},
                                   {"detail", p.detail}});
   j["errors"] = json::array();

@@ -3,14 +3,12 @@
 
 #include <string>
 
-#include "conversion/conversion_run.h"
+#include "conversion/outcomes.h"
 #include "conversion/settings_probe.h"
 
 namespace q4t::cli {
 
 // `report` is null when the probe found nothing to convert.
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned cp);
-
-const char* OutcomeName(RunOutcome outcome);
+std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page);
 
 }  // namespace q4t::cli

@@ -7,10 +7,10 @@
 
 namespace q4t::cli {
 
-std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned cp) {
+std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned code_page) {
   std::vector<std::pair<std::u16string, std::string>> keyed;
   keyed.reserve(users.size());
-  for (std::string& u : users) keyed.emplace_back(FoldCaseKey(u, cp), std::move(u));
+  for (std::string& u : users) keyed.emplace_back(FoldCaseKey(u, code_page), std::move(u));
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   users.clear();
@@ -18,9 +18,9 @@ std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsig
   return users;
 }
 
-TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data,
+TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data,
                                    bool assume_yes, bool quiet)
-    : users_(SortedLikeTheList(std::move(users), cp)),
+    : users_(SortedLikeTheList(std::move(users), code_page)),
       copy_data_(copy_data),
       assume_yes_(assume_yes),
       quiet_(quiet) {}

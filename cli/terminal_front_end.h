@@ -12,7 +12,8 @@ namespace q4t::cli {
 class TerminalFrontEnd : public FrontEnd {
  public:
   // `users` in file order; they are listed sorted ignoring letter case, as the dialog lists them.
-  TerminalFrontEnd(std::vector<std::string> users, unsigned cp, bool copy_data, bool assume_yes, bool quiet);
+  TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data, bool assume_yes,
+                   bool quiet);
 
   int UserCount() override { return static_cast<int>(users_.size()); }
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
@@ -29,6 +30,6 @@ class TerminalFrontEnd : public FrontEnd {
 };
 
 // The users in the order the dialog's sorted list holds them.
-std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned cp);
+std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsigned code_page);
 
 }  // namespace q4t::cli

@@ -1,25 +1,39 @@
-// Every text the conversion shows, in one place. Texts are UTF-8; user IDs and paths inside
-// them are converted from the settings file's code page for display only.
+// Every text the conversion shows, in one place, and the stable name of every outcome value for
+// machine-readable reports. Texts are UTF-8; user IDs and paths inside them are converted from
+// the settings file's code page (`code_page`) for display only.
 #pragma once
 
 #include <string>
 
-#include "conversion/conversion_run.h"
+#include "conversion/outcomes.h"
 #include "conversion/ports.h"
 
 namespace q4t {
 
+// The text shown on the disabled convert button for every state but Ready.
+const char* StatusText(SettingsState state);
+// Short explanations of a skip reason and of a copy not made.
+const char* SkipReasonText(SkipReason reason);
+const char* CopyFailureText(CopyFailure reason);
+
+// Stable names ("no_settings_file", "device_name", ...), for the command line's JSON report.
+const char* StateName(SettingsState state);
+const char* SkipReasonName(SkipReason reason);
+const char* CopyFailureName(CopyFailure reason);
+const char* OutcomeName(RunOutcome outcome);
+
+// The boxes of the run.
 Message EmptyListMessage();
-Message ConfirmMessage(const RunReport& plan, unsigned cp);
-Message DoneMessage(const RunReport& report, unsigned cp);
+Message ConfirmMessage(const RunReport& plan, unsigned code_page);
+Message DoneMessage(const RunReport& report, unsigned code_page);
 Message BackupExistsMessage();
 Message SettingsChangedMessage();
-Message WriteFailedMessage(const RunReport& report, unsigned cp);
-Message SwitchFailedMessage(const Error& error, unsigned cp);
+Message WriteFailedMessage(const RunReport& report, unsigned code_page);
+Message SwitchFailedMessage(const Error& error, unsigned code_page);
 Message CopyDataWarningMessage();
 
-// "u001: 理由" lines for the boxes, at most `limit` of them and a count of the rest.
-std::string SkippedLines(const RunReport& report, unsigned cp, std::size_t limit = 20);
-std::string CopyProblemLines(const RunReport& report, unsigned cp, std::size_t limit = 20);
+// A dry run's report as lines of text: the files that would be written, the users skipped and
+// the copies that would not be made, each with the reason.
+std::string DryRunText(const RunReport& plan, unsigned code_page);
 
 }  // namespace q4t

@@ -1,24 +1,26 @@
 #include "conversion/settings_probe.h"
 
+#include "conversion/installation_names.h"
 #include "platform/path_rules.h"
 
 namespace q4t {
 
-Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& cp) {
-  return MakeSiblingPath(executable_path, kSettingsName, "ini", cp);
+Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& code_page) {
+  return MakeSiblingPath(executable_path, kSettingsName, kSettingsExtension, code_page);
 }
 
-ProbeResult ProbeSettingsBeside(FileSystem& fs, const std::string& executable_path, const CodePage& cp) {
-  auto path = SettingsPathBeside(executable_path, cp);
+ProbeResult ProbeSettingsBeside(FileSystem& fs, const std::string& executable_path,
+                                const CodePage& code_page) {
+  auto path = SettingsPathBeside(executable_path, code_page);
   if (!path) {
     ProbeResult result;
     result.state = SettingsState::PathTooLong;
     return result;
   }
-  return ProbeSettings(fs, *path, cp);
+  return ProbeSettings(fs, *path, code_page);
 }
 
-ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, const CodePage& cp) {
+ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, const CodePage& code_page) {
   ProbeResult result;
   result.settings_path = settings_path;
   // Existence: the file must open for reading while admitting other readers only, so a file
@@ -32,9 +34,9 @@ ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, cons
     result.state = SettingsState::NoSettingsFile;
     return result;
   }
-  Profile profile = Profile::Parse(std::move(*bytes), cp);
+  Profile profile = Profile::Parse(std::move(*bytes), code_page);
   // Marker, then sections: a file already in multi-user mode lists nobody.
-  if (profile.GetInt("Default", "MU", 0) != 0) {
+  if (profile.GetInt(kMarkerSection, kMarkerKey, 0) != 0) {
     result.state = SettingsState::AlreadyMultiUser;
     return result;
   }

@@ -5,24 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "conversion/outcomes.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/result.h"
 #include "profile/profile.h"
 
 namespace q4t {
-
-inline constexpr char kSettingsName[] = "KumoTaba";
-inline constexpr char kSettingsFileName[] = "KumoTaba.ini";
-inline constexpr char kBackupSuffix[] = ".old";
-
-enum class SettingsState {
-  NoSettingsFile,
-  AlreadyMultiUser,
-  NoUsers,
-  Ready,
-  PathTooLong,  // the settings path beside the executable would not fit the platform's limit
-};
 
 struct ProbeResult {
   SettingsState state = SettingsState::NoSettingsFile;
@@ -35,14 +24,12 @@ struct ProbeResult {
 };
 
 // The settings path beside the executable: its drive and directory with "KumoTaba.ini".
-Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& cp);
+Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& code_page);
 
 // Existence, then marker, then sections, as the dialog needs them at start-up. Shows nothing.
-ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, const CodePage& cp);
+ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, const CodePage& code_page);
 // ProbeSettings on the path beside the executable (PathTooLong when it does not fit).
-ProbeResult ProbeSettingsBeside(FileSystem& fs, const std::string& executable_path, const CodePage& cp);
-
-// The text shown on the disabled convert button for every state but Ready (UTF-8).
-const char* StatusText(SettingsState state);
+ProbeResult ProbeSettingsBeside(FileSystem& fs, const std::string& executable_path,
+                                const CodePage& code_page);
 
 }  // namespace q4t

@@ -1,6 +1,6 @@
 #include "conversion/settings_switch.h"
 
-#include "platform/code_page.h"
+#include "conversion/installation_names.h"
 #include "platform/path_rules.h"
 #include "profile/profile.h"
 
@@ -8,8 +8,8 @@ namespace q4t {
 
 namespace {
 
-std::string FolderOf(const std::string& path, const CodePage& cp) {
-  DriveDir dd = SplitDriveDir(path, cp);
+std::string FolderOf(const std::string& path, const CodePage& code_page) {
+  DriveDir dd = SplitDriveDir(path, code_page);
   std::string folder = dd.drive + dd.dir;
   return folder.empty() ? std::string(".") : folder;
 }
@@ -18,25 +18,28 @@ SwitchResult Failed(Error e) { return {SwitchResult::Outcome::Failed, std::move(
 
 }  // namespace
 
-std::string BackupPath(const std::string& settings_path) { return settings_path + ".old"; }
+std::string BackupPath(const std::string& settings_path) { return settings_path + kBackupSuffix; }
 
-std::string FreshSettingsBytes(const CodePage& cp) {
-  Profile fresh = Profile::Empty(cp);
-  fresh.Set("Default", "MU", "1");
+std::string FreshSettingsBytes(const CodePage& code_page) {
+  Profile fresh = Profile::Empty(code_page);
+  fresh.Set(kMarkerSection, kMarkerKey, kMarkerOn);
   return fresh.Serialize();
 }
 
-SwitchResult SwitchSettings(FileSystem& fs, const std::string& settings_path, std::string_view former,
-                            bool backup_is_trace, const CodePage& cp) {
+SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_trace) {
+  FileSystem& fs = context.fs;
+  const std::string& settings_path = context.settings_path;
+  const std::string_view former = context.settings.SourceBytes();
   const std::string backup = BackupPath(settings_path);
-  const std::string fresh = settings_path + ".q4t-new";
-  const std::string folder = FolderOf(settings_path, cp);
+  const std::string fresh = settings_path + kFreshSuffix;
+  const std::string folder = FolderOf(settings_path, context.code_page);
 
   auto unchanged = fs.ContentEquals(settings_path, former);
   if (!unchanged) return Failed(unchanged.error());
   if (!*unchanged) return {SwitchResult::Outcome::SettingsChanged, {}};
 
-  if (Status s = fs.WriteFileAtomic(fresh, FreshSettingsBytes(cp)); !s) return Failed(s.error());
+  if (Status s = fs.WriteFileAtomic(fresh, FreshSettingsBytes(context.code_page)); !s)
+    return Failed(s.error());
   if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
 
   if (!backup_is_trace) {

@@ -12,17 +12,16 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
+#include "conversion/conversion_context.h"
 #include "platform/code_page.h"
-#include "platform/files.h"
 #include "platform/result.h"
 
 namespace q4t {
 
 std::string BackupPath(const std::string& settings_path);
 // The bytes of the fresh settings file: section "Default" with "MU" set to "1".
-std::string FreshSettingsBytes(const CodePage& cp);
+std::string FreshSettingsBytes(const CodePage& code_page);
 
 struct SwitchResult {
   enum class Outcome { Switched, SettingsChanged, BackupExists, Failed } outcome;
@@ -30,9 +29,8 @@ struct SwitchResult {
   bool flush_failed = false;  // switched, but the system could not confirm it is on disk
 };
 
-// `former` is the settings file as it was read; `backup_is_trace` says the backup exists
-// already and equals it.
-SwitchResult SwitchSettings(FileSystem& fs, const std::string& settings_path, std::string_view former,
-                            bool backup_is_trace, const CodePage& cp);
+// Switches the settings file of `context` from the file as it was read (context.settings) to
+// the fresh one. `backup_is_trace` says the backup exists already and equals the former file.
+SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_trace);
 
 }  // namespace q4t

@@ -1,12 +1,11 @@
 #include "conversion/user_conversion.h"
 
+#include "conversion/installation_names.h"
 #include "platform/path_rules.h"
 
 namespace q4t {
 
 namespace {
-
-constexpr char kFilePathKey[] = "FilePath";
 
 CopyFailure CopyFailureOf(const Error& e) {
   switch (e.kind) {
@@ -19,10 +18,10 @@ CopyFailure CopyFailureOf(const Error& e) {
 }
 
 // The user's existing per-user file, or an empty profile when there is none yet.
-Result<Profile> LoadUserFile(FileSystem& fs, const std::string& path, const CodePage& cp) {
-  auto bytes = fs.ReadFile(path);
-  if (bytes) return Profile::Parse(std::move(*bytes), cp);
-  if (bytes.error().kind == Error::Kind::NotFound) return Profile::Empty(cp);
+Result<Profile> LoadUserFile(const ConversionContext& context, const std::string& path) {
+  auto bytes = context.fs.ReadFile(path);
+  if (bytes) return Profile::Parse(std::move(*bytes), context.code_page);
+  if (bytes.error().kind == Error::Kind::NotFound) return Profile::Empty(context.code_page);
   return bytes.error();
 }
 
@@ -33,36 +32,30 @@ bool SameContent(FileSystem& fs, const std::string& source, const std::string& c
   return same.ok() && *same;
 }
 
-// Copies the user's data file beside the shared one and points `user_file` at the copy.
-// Returns the problem when a copy was asked for and not made.
-std::optional<CopyProblem> CopyDataFile(FileSystem& fs, const Profile& settings, Profile& user_file,
-                                        const std::optional<std::string>& previous_file_path,
-                                        const std::string& user_id, const CodePage& cp,
-                                        std::string& data_file) {
-  std::string source = settings.GetString(user_id, kFilePathKey, "");
-  CopyProblem problem{user_id, source, "", CopyFailure::SourceMissing, ""};
-  if (source.empty()) return problem;
-  auto target = MakeSiblingPath(source, user_id, "kvt", cp);
-  if (!target) {
-    problem.reason = CopyFailure::PathTooLong;
-    return problem;
-  }
-  problem.target = *target;
-  if (SamePath(*target, source)) return std::nullopt;  // already the user's own file
-  Status copied = fs.CopyNoReplace(source, *target);
+// What the outcome of a copy means for the user: nullopt when the user has the copy.
+// `previous_file_path` is the "FilePath" of the user's existing per-user file.
+std::optional<CopyProblem> CopyProblemOf(FileSystem& fs, const Status& copied, const UserPlan& plan,
+                                         const std::optional<std::string>& previous_file_path) {
+  if (copied) return std::nullopt;
   // A copy this tool made in an interrupted earlier run is still the user's own: the user's
   // earlier file names it, or (stopped before that file was written) it is the source byte
   // for byte, as the copy would be now.
-  bool ours = !copied && copied.error().kind == Error::Kind::Exists &&
-              (previous_file_path == *target || SameContent(fs, source, *target));
-  if (!copied && !ours) {
-    problem.reason = CopyFailureOf(copied.error());
-    problem.detail = copied.error().detail;
-    return problem;
-  }
-  user_file.Set(user_id, kFilePathKey, *target);
-  data_file = *target;
-  return std::nullopt;
+  if (copied.error().kind == Error::Kind::Exists &&
+      (previous_file_path == plan.copy->target || SameContent(fs, plan.copy->source, plan.copy->target)))
+    return std::nullopt;
+  return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
+                     copied.error().detail};
+}
+
+// What CopyNoReplace would answer, found without copying.
+Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
+  auto source = fs.Exists(copy.source);
+  if (!source) return source.error();
+  if (!*source) return Error{Error::Kind::NotFound, "copy", copy.source, 0, ""};
+  auto target = fs.Exists(copy.target);
+  if (!target) return target.error();
+  if (*target) return Error{Error::Kind::Exists, "copy", copy.target, 0, ""};
+  return Status::Ok();
 }
 
 // Writes `value` so that it reads back as itself. A value read from between quotes, or with
@@ -81,37 +74,67 @@ void SetValueExactly(Profile& file, const std::string& section, std::string_view
 
 }  // namespace
 
-Result<std::string> UserSettingsPath(const std::string& settings_path, const std::string& user_id,
-                                     const CodePage& cp) {
-  return MakeSiblingPath(settings_path, user_id, "ini", cp);
+Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
+  return MakeSiblingPath(context.settings_path, user_id, kUserSettingsExtension, context.code_page);
 }
 
-UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::string& settings_path,
-                        const std::string& user_id, bool copy_data, const CodePage& cp) {
-  UserOutcome out;
-  out.written.user_id = user_id;
-  auto path = UserSettingsPath(settings_path, user_id, cp);
-  if (!path) {
-    out.write_error = path.error();
-    return out;
+Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data) {
+  auto settings_file = UserSettingsPath(context, user_id);
+  if (!settings_file) return settings_file.error();
+  UserPlan plan{user_id, *settings_file, std::nullopt, std::nullopt};
+  if (!copy_data) return plan;
+  std::string source = context.settings.GetString(user_id, kFilePathKey, "");
+  CopyProblem problem{user_id, source, "", CopyFailure::SourceMissing, ""};
+  if (source.empty()) {
+    plan.copy_problem = problem;
+    return plan;
   }
-  auto user_file = LoadUserFile(fs, *path, cp);
+  auto target = MakeSiblingPath(source, user_id, kUserDataExtension, context.code_page);
+  if (!target) {
+    problem.reason = CopyFailure::PathTooLong;
+    plan.copy_problem = problem;
+  } else if (!SamePath(*target, source)) {  // the same path: already the user's own file
+    plan.copy = DataCopy{source, *target};
+  }
+  return plan;
+}
+
+UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) {
+  UserOutcome out;
+  out.written.user_id = plan.user_id;
+  auto user_file = LoadUserFile(context, plan.settings_file);
   if (!user_file) {
     out.write_error = user_file.error();
     return out;
   }
-  auto previous_file_path = user_file->Value(user_id, kFilePathKey);
-  settings.VisitEntries(user_id, [&](std::string_view key, std::string_view value) {
-    SetValueExactly(*user_file, user_id, key, value);
+  auto previous_file_path = user_file->Value(plan.user_id, kFilePathKey);
+  context.settings.VisitEntries(plan.user_id, [&](std::string_view key, std::string_view value) {
+    SetValueExactly(*user_file, plan.user_id, key, value);
   });
-  if (copy_data)
-    out.copy_problem =
-        CopyDataFile(fs, settings, *user_file, previous_file_path, user_id, cp, out.written.data_file);
-  if (Status s = fs.WriteFileAtomic(*path, user_file->Serialize()); !s) {
+  out.copy_problem = plan.copy_problem;
+  if (plan.copy) {
+    out.copy_problem = CopyProblemOf(
+        context.fs, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan, previous_file_path);
+    if (!out.copy_problem) {
+      user_file->Set(plan.user_id, kFilePathKey, plan.copy->target);
+      out.written.data_file = plan.copy->target;
+    }
+  }
+  if (Status s = context.fs.WriteFileAtomic(plan.settings_file, user_file->Serialize()); !s) {
     out.write_error = s.error();
     return out;
   }
-  out.written.settings_file = *path;
+  out.written.settings_file = plan.settings_file;
+  return out;
+}
+
+UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) {
+  UserOutcome out{{plan.user_id, plan.settings_file, ""}, plan.copy_problem, std::nullopt};
+  if (!plan.copy) return out;
+  auto user_file = LoadUserFile(context, plan.settings_file);
+  auto previous_file_path = user_file ? user_file->Value(plan.user_id, kFilePathKey) : std::nullopt;
+  out.copy_problem = CopyProblemOf(context.fs, CopyCheck(context.fs, *plan.copy), plan, previous_file_path);
+  if (!out.copy_problem) out.written.data_file = plan.copy->target;
   return out;
 }
 

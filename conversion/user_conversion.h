@@ -1,16 +1,30 @@
 // One user: the per-user settings file with every key of the user's section, and on request a
 // private copy of the data file that the per-user settings then point at.
+//
+// What a user's conversion does is decided once, by PlanUser; ConvertUser carries the plan out
+// and PreviewUser (the dry run) tells what carrying it out would meet, touching nothing.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "conversion/conversion_run.h"
-#include "platform/code_page.h"
-#include "platform/files.h"
-#include "profile/profile.h"
+#include "conversion/conversion_context.h"
+#include "conversion/outcomes.h"
+#include "platform/result.h"
 
 namespace q4t {
+
+struct DataCopy {
+  std::string source;  // the user's "FilePath" value
+  std::string target;  // the per-user data path beside it
+};
+
+struct UserPlan {
+  std::string user_id;
+  std::string settings_file;                // the per-user settings file, merged into if it exists
+  std::optional<DataCopy> copy;             // the data copy to make
+  std::optional<CopyProblem> copy_problem;  // a copy asked for that cannot even be tried
+};
 
 struct UserOutcome {
   WrittenUser written;                      // settings_file empty when nothing was written
@@ -19,13 +33,21 @@ struct UserOutcome {
 };
 
 // The per-user settings path, or TooLong.
-Result<std::string> UserSettingsPath(const std::string& settings_path, const std::string& user_id,
-                                     const CodePage& cp);
+Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id);
 
-// Converts `user_id` whose section in `settings` has keys. An existing per-user file is merged
-// into: keys of the same name take the new values, other keys stay. The file is written once,
-// atomically, after the data copy (if `copy_data`), so it never points at a copy not yet made.
-UserOutcome ConvertUser(FileSystem& fs, const Profile& settings, const std::string& settings_path,
-                        const std::string& user_id, bool copy_data, const CodePage& cp);
+// Decides what converting `user_id` (whose section has keys) does, from the parsed settings
+// alone: the per-user settings file and, if `copy_data`, the copy to make or why none can be.
+// No copy is planned when "FilePath" names the user's own file already. TooLong when the
+// per-user settings path does not fit.
+Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data);
+
+// Carries out `plan`. An existing per-user file is merged into: keys of the same name take the
+// new values, other keys stay. The file is written once, atomically, after the data copy, so it
+// never points at a copy not made.
+UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan);
+
+// What ConvertUser would report for `plan`, with nothing written: the copy is checked (the
+// source there, the target free) instead of made.
+UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan);
 
 }  // namespace q4t

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "conversion/installation_names.h"
 #include "platform/text.h"
 
 namespace q4t {
@@ -40,22 +41,22 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& cp) {
+std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& code_page) {
   if (id.empty()) return SkipReason::Empty;
   if (id == "." || id == "..") return SkipReason::DotName;
-  if (!DecodesInCodePage(id, cp)) return SkipReason::NotInCodePage;
+  if (!DecodesInCodePage(id, code_page)) return SkipReason::NotInCodePage;
   std::size_t last = 0;
-  for (std::size_t i = 0; i < id.size(); i += cp.CharLength(id, i)) {
+  for (std::size_t i = 0; i < id.size(); i += code_page.CharLength(id, i)) {
     last = i;
-    if (cp.CharLength(id, i) == 2) continue;  // a trail byte is never one of the characters below
+    if (code_page.CharLength(id, i) == 2) continue;  // a trail byte is never one of the characters below
     unsigned char c = static_cast<unsigned char>(id[i]);
     if (c < 0x20 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
       return SkipReason::BadCharacter;
   }
-  if (cp.CharLength(id, last) == 1 && (id[last] == ' ' || id[last] == '.'))
+  if (code_page.CharLength(id, last) == 1 && (id[last] == ' ' || id[last] == '.'))
     return SkipReason::TrailingSpaceOrDot;
   if (IsDeviceName(id)) return SkipReason::DeviceName;
-  if (EqualsIgnoringAsciiCase(id, "KumoTaba")) return SkipReason::SettingsName;
+  if (EqualsIgnoringAsciiCase(id, kSettingsName)) return SkipReason::SettingsName;
   return std::nullopt;
 }
 

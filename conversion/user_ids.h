@@ -5,13 +5,13 @@
 #include <optional>
 #include <string_view>
 
-#include "conversion/conversion_run.h"
+#include "conversion/outcomes.h"
 #include "platform/code_page.h"
 
 namespace q4t {
 
 // Why `id` can never be a file name stem, or nullopt when it can. Duplicates are the caller's
 // affair, since they depend on the IDs before it.
-std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& cp);
+std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& code_page);
 
 }  // namespace q4t

@@ -9,6 +9,7 @@
 #include "conversion/user_ids.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/memory_file_system.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (UnsafeIdReason(id, cp)) return 0;
   FUZZ_CHECK(AnsiToUtf16(id, cp.id()).ok(), Escape(id));
-  auto path = UserSettingsPath(settings, id, cp);
+  q4t::fuzz::MemoryFileSystem fs(cp);
+  const Profile no_settings = Profile::Empty(cp);
+  auto path = UserSettingsPath(ConversionContext{fs, cp, settings, no_settings}, id);
   if (!path) {
     FUZZ_CHECK(path.error().kind == Error::Kind::TooLong, Escape(id));
     return 0;

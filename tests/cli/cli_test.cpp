@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "conversion/messages.h"
 #include "support/temp_folder.h"
 
 namespace q4t::testing {
@@ -27,6 +28,13 @@ Ran Convert(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// The JSON object of a --json run (standard error, merged into the output, comes before it).
+nlohmann::json Json(const Ran& ran) {
+  std::size_t at = ran.out.find("{\n");
+  EXPECT_NE(at, std::string::npos) << ran.out;
+  return nlohmann::json::parse(at == std::string::npos ? "{}" : ran.out.substr(at));
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,15 +53,26 @@ TEST_F(CliTest, UsageAndNothingToConvert) {
   std::filesystem::remove(dir.root() / "KumoTaba.ini");
   Ran r = Convert("--yes " + Folder());
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("設定は有りません"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(StatusText(SettingsState::NoSettingsFile)), std::string::npos) << r.out;
+  Ran json = Convert("--yes --json " + Folder());
+  EXPECT_EQ(json.code, 1);
+  EXPECT_EQ(Json(json)["state"], StateName(SettingsState::NoSettingsFile));
 }
 
 TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
   auto before = dir.Snapshot();
   Ran plan = Convert("--dry-run --copy-data " + Folder());
   EXPECT_EQ(plan.code, 0) << plan.out;
-  EXPECT_NE(plan.out.find("変換しない: CON (Windowsの予約名です)"), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("CON (" + std::string(SkipReasonText(SkipReason::DeviceName)) + ")"),
+            std::string::npos)
+      << plan.out;
   EXPECT_NE(plan.out.find("山田 → 山田.ini"), std::string::npos) << plan.out;
+  Ran json_plan = Convert("--dry-run --copy-data --json " + Folder());
+  EXPECT_EQ(json_plan.code, 0) << json_plan.out;
+  auto json = Json(json_plan);
+  EXPECT_EQ(json["outcome"], OutcomeName(RunOutcome::DryRun));
+  EXPECT_EQ(json["skipped"][0]["user"], "CON");
+  EXPECT_EQ(json["skipped"][0]["reason"], SkipReasonName(SkipReason::DeviceName));
   Ran refused = Convert(Folder());
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.out.find("--yes"), std::string::npos);
@@ -64,8 +83,8 @@ TEST_F(CliTest, ConvertsTheSampleWithDataCopies) {
   std::string former = dir.Read("KumoTaba.ini");
   Ran r = Convert("--yes --copy-data --json " + Folder());
   ASSERT_EQ(r.code, 0) << r.out;
-  auto json = nlohmann::json::parse(r.out.substr(r.out.find("{\n")));
-  EXPECT_EQ(json["outcome"], "converted");
+  auto json = Json(r);
+  EXPECT_EQ(json["outcome"], OutcomeName(RunOutcome::Converted));
   EXPECT_EQ(json["skipped"][0]["user"], "CON");
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[Default]\r\nMU=1\r\n");
   EXPECT_EQ(dir.Read("KumoTaba.ini.old"), former);
@@ -84,7 +103,10 @@ TEST_F(CliTest, AnExistingBackupAborts) {
   dir.Write("KumoTaba.ini.old", "[earlier]\r\n");
   Ran r = Convert("--yes " + Folder());
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.out.find("\"KumoTaba.ini.old\"が既に存在します"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(BackupExistsMessage().text), std::string::npos) << r.out;
+  Ran json = Convert("--yes --json " + Folder());
+  EXPECT_EQ(json.code, 3);
+  EXPECT_EQ(Json(json)["outcome"], OutcomeName(RunOutcome::BackupExists));
 }
 
 TEST_F(CliTest, MappedDriveIsFollowedAndTheValueStaysWindows) {

@@ -26,16 +26,25 @@ class RunFixture : public ::testing::Test {
 
   ProbeResult Probe() {
     auto fs = RealFs();
-    return ProbeSettings(*fs, SettingsPath(), cp);
+    return ProbeSettings(*fs, SettingsPath(), code_page);
   }
   // Probes afresh and runs with the users in file order (or `users`), through `fs`.
   RunReport Run(ScriptedFrontEnd& ui, FileSystem& fs) {
     ProbeResult probe = Probe();
-    return RunConversion(fs, probe, cp, ui);
+    return RunConversion(fs, probe, code_page, ui);
   }
   RunReport Run(ScriptedFrontEnd& ui) {
     auto fs = RealFs();
     return Run(ui, *fs);
+  }
+  // Probes, and makes the plan of a run with the list the probe found.
+  RunReport DryRun(bool copy_data) {
+    ScriptedFrontEnd ui(Probe().users, copy_data);
+    auto fs = RealFs();
+    ProbeResult probe = Probe();
+    RunReport plan = RunConversion(*fs, probe, code_page, ui, RunOptions{/*dry_run=*/true});
+    EXPECT_TRUE(ui.shown.empty());
+    return plan;
   }
   // Probes, and runs with the list the probe found.
   RunReport RunAll(bool copy_data = false) {
@@ -48,7 +57,7 @@ class RunFixture : public ::testing::Test {
   }
 
   TempFolder dir;
-  CodePage cp = CodePage::Japanese();
+  CodePage code_page = CodePage::Japanese();
   std::vector<MessageId> last_ids;
   std::string last_text;
 };

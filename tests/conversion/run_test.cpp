@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "conversion/messages.h"
 #include "conversion/run_fixture.h"
 #include "platform/path_rules.h"
 
@@ -15,7 +16,7 @@ TEST_F(RunTest, OneUserConvertsAndKeepsTheFormerFileAsBackup) {
   RunReport r = RunAll();
   EXPECT_EQ(r.outcome, RunOutcome::Converted);
   EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
-  EXPECT_EQ(last_text, "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました");
+  EXPECT_EQ(last_text, DoneMessage(RunReport{}, code_page.id()).text);  // names nobody
   EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{
                                 {"KumoTaba.ini", kFresh},
                                 {"KumoTaba.ini.old", kOneUser},
@@ -33,7 +34,6 @@ TEST_F(RunTest, CancelAndEmptyListTouchNothing) {
   ScriptedFrontEnd empty({});
   EXPECT_EQ(Run(empty).outcome, RunOutcome::EmptyList);
   EXPECT_EQ(empty.Ids(), std::vector<MessageId>{MessageId::EmptyList});
-  EXPECT_EQ(empty.Last().text, "変換は実行できませんでした");
   EXPECT_EQ(empty.Last().icon, BoxIcon::Error);
   EXPECT_EQ(dir.Snapshot(), before);
 }
@@ -51,9 +51,9 @@ TEST_F(RunTest, ValuesReadBackAsTheyReadBefore) {
   dir.Write("KumoTaba.ini",
             "[u001]\r\nTheme=\"  dark  \"\r\nQuoted=\"\"x\"\"\r\nSingle='y'\r\nPlain=a b\r\nEmpty=\r\nLong=" +
                 std::string(10000, 'v') + "\r\n");
-  Profile before = Profile::Parse(dir.Read("KumoTaba.ini"), cp);
+  Profile before = Profile::Parse(dir.Read("KumoTaba.ini"), code_page);
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
-  Profile after = Profile::Parse(dir.Read("u001.ini"), cp);
+  Profile after = Profile::Parse(dir.Read("u001.ini"), code_page);
   ASSERT_EQ(after.KeyNames("u001"), before.KeyNames("u001"));
   for (const std::string& key : before.KeyNames("u001"))
     EXPECT_EQ(after.Value("u001", key), before.Value("u001", key)) << key;
@@ -75,12 +75,18 @@ TEST_F(RunTest, UnsafeUserIdsAreSkippedAndNamed) {
   RunReport r = Run(ui);
   ASSERT_EQ(r.outcome, RunOutcome::Converted);
   ASSERT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
-  EXPECT_NE(ui.shown[0].text.find("CON : Windowsの予約名です"), std::string::npos) << ui.shown[0].text;
-  EXPECT_NE(ui.shown[0].text.find("U001 : 大文字小文字"), std::string::npos);
-  EXPECT_NE(ui.shown[1].text.find("設定は\"KumoTaba.ini.old\"に残っています"), std::string::npos);
-  EXPECT_NE(ui.shown[1].text.find("kumotaba : 設定ファイルと同じ名前"), std::string::npos);
   EXPECT_EQ(ui.shown[1].icon, BoxIcon::Warning);
-  ASSERT_EQ(r.skipped.size(), 4u);
+  const std::vector<std::pair<std::string, SkipReason>> expected = {{"CON", SkipReason::DeviceName},
+                                                                    {"kumotaba", SkipReason::SettingsName},
+                                                                    {"U001", SkipReason::Duplicate},
+                                                                    {"x.", SkipReason::TrailingSpaceOrDot}};
+  std::vector<std::pair<std::string, SkipReason>> skipped;
+  for (const SkippedUser& s : r.skipped) skipped.emplace_back(s.user_id, s.reason);
+  EXPECT_EQ(skipped, expected);
+  // Both boxes name them (the wording is pinned in messages_test).
+  EXPECT_EQ(ui.shown[0].text, ConfirmMessage(r, code_page.id()).text);
+  EXPECT_EQ(ui.shown[1].text, DoneMessage(r, code_page.id()).text);
+  EXPECT_NE(ui.shown[0].text, ConfirmMessage(RunReport{}, code_page.id()).text);
   EXPECT_EQ(r.converted.size(), 1u);
   auto files = dir.Snapshot();
   EXPECT_EQ(files.size(), 3u);  // the fresh file, the backup and u001.ini only
@@ -171,7 +177,7 @@ TEST_F(RunTest, ChangedBetweenProbeAndRunIsCaughtBeforeWriting) {
   dir.Write("KumoTaba.ini", "[u001]\r\nName=Other\r\n");
   ScriptedFrontEnd ui({"u001"});
   auto fs = RealFs();
-  EXPECT_EQ(RunConversion(*fs, probe, cp, ui).outcome, RunOutcome::SettingsChanged);
+  EXPECT_EQ(RunConversion(*fs, probe, code_page, ui).outcome, RunOutcome::SettingsChanged);
   EXPECT_FALSE(dir.Has("u001.ini"));
 }
 
@@ -193,20 +199,33 @@ struct CopyCase {
   const char* name;
   std::string file_path;  // the user's FilePath ("" for none); relative to the test folder
   bool make_source, make_target;
+  bool earlier_user_file;  // u001.ini, from an interrupted earlier run, names the target already
   std::optional<CopyFailure> problem;
   const char* per_user_file_path;  // the FilePath in u001.ini afterwards (nullptr: key absent)
 };
+
+// The files and copies of a report, and the copies not made with the reason, as one comparable text.
+std::string Described(const RunReport& r) {
+  std::string out;
+  for (const WrittenUser& u : r.converted)
+    out += u.user_id + " " + u.settings_file + " " + u.data_file + "\n";
+  for (const CopyProblem& p : r.copy_problems)
+    out += p.user_id + " " + p.source + " " + p.target + " " + CopyFailureName(p.reason) + "\n";
+  return out;
+}
 
 // Data copies: made without overwriting; a copy not made is named and the user keeps the
 // shared file.
 TEST_F(RunTest, DataCopies) {
   const CopyCase cases[] = {
-      {"copied", "data/shared.kvt", true, false, std::nullopt, "data/u001.kvt"},
-      {"other extension", "data/SHARED.DAT", true, false, std::nullopt, "data/u001.kvt"},
-      {"source missing", "data/shared.kvt", false, false, CopyFailure::SourceMissing, "data/shared.kvt"},
-      {"target exists", "data/shared.kvt", true, true, CopyFailure::TargetExists, "data/shared.kvt"},
-      {"no FilePath", "", false, false, CopyFailure::SourceMissing, nullptr},
-      {"already the user's own", "data/u001.kvt", true, false, std::nullopt, "data/u001.kvt"},
+      {"copied", "data/shared.kvt", true, false, false, std::nullopt, "data/u001.kvt"},
+      {"other extension", "data/SHARED.DAT", true, false, false, std::nullopt, "data/u001.kvt"},
+      {"source missing", "data/shared.kvt", false, false, false, CopyFailure::SourceMissing,
+       "data/shared.kvt"},
+      {"target exists", "data/shared.kvt", true, true, false, CopyFailure::TargetExists, "data/shared.kvt"},
+      {"no FilePath", "", false, false, false, CopyFailure::SourceMissing, nullptr},
+      {"already the user's own", "data/u001.kvt", true, false, false, std::nullopt, "data/u001.kvt"},
+      {"made by an earlier run", "data/shared.kvt", true, true, true, std::nullopt, "data/u001.kvt"},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,14 +235,21 @@ TEST_F(RunTest, DataCopies) {
     dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n" + (fp.empty() ? std::string() : "FilePath=" + fp + "\r\n"));
     if (c.make_source) dir.Write(c.file_path, "DATA");
     if (c.make_target) dir.Write("data/u001.kvt", "MINE");
+    if (c.earlier_user_file)
+      dir.Write("u001.ini", "[u001]\r\nFilePath=" + dir.Path("data/u001.kvt") + "\r\n");
+    const auto before = dir.Snapshot();
+    RunReport plan = DryRun(/*copy_data=*/true);
+    EXPECT_EQ(dir.Snapshot(), before);  // a dry run touches nothing
     RunReport r = RunAll(/*copy_data=*/true);
+    // The dry run foretold exactly what the run did.
+    EXPECT_EQ(Described(plan), Described(r));
     ASSERT_EQ(r.outcome, RunOutcome::Converted);
     ASSERT_EQ(r.copy_problems.size(), c.problem ? 1u : 0u);
     if (c.problem) {
       EXPECT_EQ(r.copy_problems[0].reason, *c.problem);
-      EXPECT_NE(last_text.find("複製できませんでした"), std::string::npos);
+      EXPECT_EQ(last_text, DoneMessage(r, code_page.id()).text);  // names the copy not made
     }
-    auto user = Profile::Parse(dir.Read("u001.ini"), cp);
+    auto user = Profile::Parse(dir.Read("u001.ini"), code_page);
     EXPECT_EQ(user.Value("u001", "FilePath"), c.per_user_file_path
                                                   ? std::optional<std::string>(dir.Path(c.per_user_file_path))
                                                   : std::nullopt);

@@ -52,18 +52,18 @@ TEST(UserIdsTest, UnsafeIdsAndWhy) {
       {"\x82\x5c", SkipReason::NotInCodePage},      // no character, though 0x5C looks like '\\'
       {"\x85\x40", SkipReason::NotInCodePage},      // a row with no characters
   };
-  CodePage cp = CodePage::Japanese();
+  CodePage code_page = CodePage::Japanese();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(UnsafeIdReason(c.id, cp), c.reason);
+    EXPECT_EQ(UnsafeIdReason(c.id, code_page), c.reason);
   }
 }
 
 TEST(UserIdsTest, SingleByteCodePageHasNoTrailBytes) {
   // In code page 1252, 0x95 is a character of its own, so the 0x5C after it is a backslash.
-  auto cp = CodePage::Get(1252);
-  ASSERT_TRUE(cp.ok());
-  EXPECT_EQ(UnsafeIdReason("\x95\x5C", *cp), SkipReason::BadCharacter);
+  auto code_page = CodePage::Get(1252);
+  ASSERT_TRUE(code_page.ok());
+  EXPECT_EQ(UnsafeIdReason("\x95\x5C", *code_page), SkipReason::BadCharacter);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app_session.h"
-#include "conversion/conversion_run.h"
 #include "conversion/messages.h"
+#include "conversion/outcomes.h"
 #include "help_listener.h"
 #include "installation.h"
 #include "remote_ui.h"
+#include "res/resource.h"
 #include "test_folder.h"
 #include "text_fit.h"
 #include "window_probe.h"
@@ -22,17 +23,17 @@
 namespace dialog_test {
 namespace {
 
+// The dialog's own texts, from its template. The texts of the boxes and of the convert button's
+// states come from the conversion's messages, whose wording messages_test pins.
 const std::wstring kConvertCaption = L"設定ファイルの変換";
 const std::wstring kExitCaption = L"終了";
 const std::wstring kLabel = L"現在利用中のユーザ : ";
 const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
-const std::wstring kCopyDataWarning =
-    L"既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
-    L"元のファイルは削除せず残します。不要な場合は手動で削除してください。";
-const std::wstring kConfirm = L"変換を開始します";
-const std::wstring kDone =
-    L"変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました";
-const std::wstring kNotConverted = L"変換は実行できませんでした";
+
+const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage().text);
+const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
+const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932).text);
+const std::wstring kNotConverted = Wide(q4t::EmptyListMessage().text);
 
 // Two users sharing one data file, written as KumoTaba writes it.
 std::string TwoUsers(const Installation& inst) {
@@ -118,9 +119,9 @@ void MakeDeepFolder(Installation& inst) {
   inst.MoveProgramTo(deep);
 }
 
-const std::wstring kNoSettings = L"設定は有りません";
-const std::wstring kMultiUser = L"既にマルチユーザモードに設定されています";
-const std::wstring kNoUsers = L"利用者は検出されませんでした";
+const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile));
+const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser));
+const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers));
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, UnavailableState,
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                           MakeDeepFolder(inst);
                           inst.Settings(Ini({"[u001]", "a=1"}));
                         },
-                        L"設定ファイルのパスが長すぎます"}),
+                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong))}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -273,17 +274,17 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
-  app->Click(1002);
+  app->Click(IDC_COPY_DATA);
   ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK, "copy-data-warning");
   EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
 
-  app->Click(1002);
+  app->Click(IDC_COPY_DATA);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(app->Read().copy_data_check, BST_UNCHECKED);
   // The dialog is the active window again, as a user sees it.
   app->Screenshot("ready-active");
 
-  app->Click(1002);
+  app->Click(IDC_COPY_DATA);
   ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
   EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
 
@@ -310,7 +311,7 @@ TEST_P(Leaving, EndsTheProgramWithoutABoxOrAnyFileTouched) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   // With the box ticked, too: leaving still converts nothing.
-  app->Click(1002);
+  app->Click(IDC_COPY_DATA);
   ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
 
   GetParam().leave(*app);
@@ -382,7 +383,7 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   if (copy) {
-    app->Click(1002);
+    app->Click(IDC_COPY_DATA);
     ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
   }
   app->Click(IDOK);
@@ -509,8 +510,13 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-failed");
-  const std::string prefix =
-      Utf8(kNotConverted) + "\n\n次のファイルを書き込めませんでした:\n・" + Utf8(inst.folder / L"u002.ini");
+  // The box names the file; the system's reason after it is whatever Windows says.
+  q4t::RunReport report;
+  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  const std::string expected = q4t::WriteFailedMessage(report, 932).text;
+  const std::string file = Utf8(inst.folder / L"u002.ini");
+  ASSERT_NE(expected.find(file), std::string::npos) << expected;
+  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
   EXPECT_EQ(Utf8(box->caption), "Q4T");
@@ -538,7 +544,9 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("switch-failed");
-  const std::string prefix = Utf8(kNotConverted) + "\n\n設定ファイルを切り替えられませんでした:\n・";
+  // The box names the file that could not be put in place, and the system's reason.
+  const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932).text;
+  const std::string prefix = expected.substr(0, expected.find("・") + std::string("・").size());
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
   EXPECT_EQ(box->icon, BoxIcon::Error);
@@ -556,7 +564,7 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
       Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
-  app->Click(1002);
+  app->Click(IDC_COPY_DATA);
   ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
 
   q4t::RunReport report;

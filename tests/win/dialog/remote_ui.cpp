@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "res/resource.h"
 #include "screen_capture.h"
 
 namespace dialog_test {
@@ -87,12 +88,12 @@ DialogView ReadDialog(HWND dialog, DWORD thread_id) {
   view.caption = WindowText(dialog);
   view.convert = ReadControl(dialog, IDOK);
   view.exit = ReadControl(dialog, IDCANCEL);
-  view.list = ReadControl(dialog, 1001);
+  view.list = ReadControl(dialog, IDC_USER_LIST);
   view.label = ReadControl(dialog, -1);
-  view.copy_data = ReadControl(dialog, 1002);
-  HWND check = ::GetDlgItem(dialog, 1002);
+  view.copy_data = ReadControl(dialog, IDC_COPY_DATA);
+  HWND check = ::GetDlgItem(dialog, IDC_COPY_DATA);
   if (check != nullptr) view.copy_data_check = static_cast<int>(Send(check, BM_GETCHECK));
-  HWND list = ::GetDlgItem(dialog, 1001);
+  HWND list = ::GetDlgItem(dialog, IDC_USER_LIST);
   const LRESULT count = list != nullptr ? Send(list, LB_GETCOUNT) : 0;
   for (LRESULT i = 0; i < count; ++i) {
     const LRESULT length = Send(list, LB_GETTEXTLEN, i);

@@ -25,9 +25,9 @@ struct DialogView {
   std::wstring caption;
   ControlView convert;    // IDOK
   ControlView exit;       // IDCANCEL
-  ControlView list;       // 1001
+  ControlView list;       // IDC_USER_LIST
   ControlView label;      // the static text
-  ControlView copy_data;  // 1002
+  ControlView copy_data;  // IDC_COPY_DATA
   int copy_data_check = -1;
   std::vector<std::wstring> users;  // the list entries in their order
   int focus_id = 0;                 // control id of the focused window, 0 for none

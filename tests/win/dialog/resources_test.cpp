@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "installation.h"
+#include "res/resource.h"
 #include "test_folder.h"
 
 namespace dialog_test {
+// The numbers the resources are known by: the other dialog tests use the names.
+static_assert(IDD_CONVERT_DIALOG == 102 && IDI_APP_ICON == 128 && IDC_USER_LIST == 1001 &&
+              IDC_COPY_DATA == 1002);
+
 namespace {
 
 // The bytes of one resource of the program under test.
@@ -115,7 +120,7 @@ std::ostream& operator<<(std::ostream& os, const TemplateItem& i) {
 TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
   ProgramResources resources;
   ASSERT_TRUE(resources.ok());
-  auto bytes = resources.Get(RT_DIALOG, 102);
+  auto bytes = resources.Get(RT_DIALOG, IDD_CONVERT_DIALOG);
   ASSERT_TRUE(bytes.has_value());
   Reader r(*bytes);
   EXPECT_EQ(r.Word(), 1);             // version of the extended template
@@ -165,9 +170,9 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
       {0, 0, child | BS_PUSHBUTTON | WS_TABSTOP, 7, 173, 156, 14, IDCANCEL, L"BUTTON", L"終了", 0},
       {0, 0,
        child | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | LBS_NOSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
-       7, 19, 156, 110, 1001, L"LISTBOX", L"", 0},
+       7, 19, 156, 110, IDC_USER_LIST, L"LISTBOX", L"", 0},
       {0, 0, child | SS_LEFT | WS_GROUP, 7, 7, 68, 8, -1, L"STATIC", L"現在利用中のユーザ : ", 0},
-      {0, 0, child | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 133, 156, 10, 1002, L"BUTTON",
+      {0, 0, child | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 133, 156, 10, IDC_COPY_DATA, L"BUTTON",
        L"既存のデータファイルもユーザごとに複製", 0},
   };
   EXPECT_EQ(items, expected);
@@ -176,7 +181,7 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
 TEST(Resources, IconGroup128HoldsA32And16PixelImageIn16Colours) {
   ProgramResources resources;
   ASSERT_TRUE(resources.ok());
-  auto group = resources.Get(RT_GROUP_ICON, 128);
+  auto group = resources.Get(RT_GROUP_ICON, IDI_APP_ICON);
   ASSERT_TRUE(group.has_value());
   Reader r(*group);
   EXPECT_EQ(r.Word(), 0);

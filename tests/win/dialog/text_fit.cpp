@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "res/resource.h"
 #include "screen_capture.h"
 #include "test_folder.h"
 
@@ -58,9 +59,11 @@ struct TemplateControl {
 };
 
 const TemplateControl kTemplate[] = {
-    {IDOK, "convert", {7, 148, 156, 20}},   {IDCANCEL, "exit", {7, 173, 156, 14}},
-    {1001, "list", {7, 19, 156, 110}},      {-1, "label", {7, 7, 68, 8}},
-    {1002, "copy data", {7, 133, 156, 10}},
+    {IDOK, "convert", {7, 148, 156, 20}},
+    {IDCANCEL, "exit", {7, 173, 156, 14}},
+    {IDC_USER_LIST, "list", {7, 19, 156, 110}},
+    {-1, "label", {7, 7, 68, 8}},
+    {IDC_COPY_DATA, "copy data", {7, 133, 156, 10}},
 };
 
 }  // namespace
@@ -120,8 +123,8 @@ void ExpectSmallIconInCaption(HWND dialog, const std::wstring& exe) {
   HMODULE module =
       ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
-  HICON icon =
-      static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  HICON icon = static_cast<HICON>(
+      ::LoadImageW(module, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
   ASSERT_NE(icon, nullptr);
   const Image on_black = DrawIconImage(icon, 16, 16, 0x000000);
   const Image on_white = DrawIconImage(icon, 16, 16, 0xFFFFFF);

@@ -1,6 +1,7 @@
 // The hook DLL of window_probe.h. It runs inside Q4T.exe, on the dialog's thread.
 #include <windows.h>
 
+#include "res/resource.h"
 #include "window_probe.h"
 
 namespace {
@@ -32,7 +33,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK WindowProbeHook(int code, WPAR
     auto big = reinterpret_cast<HICON>(::SendMessageW(dialog, WM_GETICON, ICON_BIG, 0));
     auto small = reinterpret_cast<HICON>(::SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0));
     auto drag = reinterpret_cast<HICON>(::SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0));
-    HICON module = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
+    HICON module = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON));
     dialog_test::WindowProbeReply reply{Number(big),    Number(small), Number(drag),
                                         Number(module), SizeOf(big),   SizeOf(small)};
     COPYDATASTRUCT copy{dialog_test::kProbeReplyTag, sizeof reply, &reply};

@@ -1,0 +1,191 @@
+// Every text the conversion shows, pinned word for word in this one place. The other suites
+// check which message was shown (its id) and why (the reasons in the report), not its words.
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "conversion/messages.h"
+
+namespace q4t {
+namespace {
+
+constexpr unsigned kJapanese = 932;
+
+// One row of an enum's expected name and text.
+template <class Enum>
+struct Expected {
+  Enum value;
+  const char* name;
+  const char* text;
+};
+
+template <class Enum, std::size_t N>
+void ExpectNamesAndTexts(const Expected<Enum> (&rows)[N], std::type_identity_t<const char* (*)(Enum)> name,
+                         std::type_identity_t<const char* (*)(Enum)> text) {
+  for (const Expected<Enum>& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(name(row.value), row.name);
+    if (text != nullptr) EXPECT_STREQ(text(row.value), row.text);
+  }
+}
+
+TEST(MessagesTest, NamesAndTextsOfEveryValue) {
+  const Expected<SettingsState> states[] = {
+      {SettingsState::NoSettingsFile, "no_settings_file", "設定は有りません"},
+      {SettingsState::AlreadyMultiUser, "already_multi_user", "既にマルチユーザモードに設定されています"},
+      {SettingsState::NoUsers, "no_users", "利用者は検出されませんでした"},
+      {SettingsState::Ready, "ready", ""},
+      {SettingsState::PathTooLong, "path_too_long", "設定ファイルのパスが長すぎます"},
+  };
+  ExpectNamesAndTexts(states, StateName, StatusText);
+  const Expected<SkipReason> skips[] = {
+      {SkipReason::Empty, "empty", "ユーザIDが空です"},
+      {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
+      {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+      {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
+      {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
+      {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
+      {SkipReason::Duplicate, "duplicate", "大文字小文字だけが異なるユーザIDが先にあります"},
+      {SkipReason::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+      {SkipReason::NoKeys, "no_keys", "設定がありません"},
+  };
+  ExpectNamesAndTexts(skips, SkipReasonName, SkipReasonText);
+  const Expected<CopyFailure> copies[] = {
+      {CopyFailure::SourceMissing, "source_missing", "複製元のファイルがありません"},
+      {CopyFailure::TargetExists, "target_exists", "複製先のファイルが既に存在します"},
+      {CopyFailure::NoAccess, "no_access", "ファイルにアクセスできません"},
+      {CopyFailure::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+      {CopyFailure::Other, "other", "複製できませんでした"},
+  };
+  ExpectNamesAndTexts(copies, CopyFailureName, CopyFailureText);
+  // How a run ended has a name only; its box says the rest.
+  const Expected<RunOutcome> outcomes[] = {
+      {RunOutcome::Converted, "converted", ""},
+      {RunOutcome::EmptyList, "empty_list", ""},
+      {RunOutcome::Cancelled, "cancelled", ""},
+      {RunOutcome::BackupExists, "backup_exists", ""},
+      {RunOutcome::SettingsChanged, "settings_changed", ""},
+      {RunOutcome::WriteFailed, "write_failed", ""},
+      {RunOutcome::SwitchFailed, "switch_failed", ""},
+      {RunOutcome::DryRun, "dry_run", ""},
+  };
+  ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
+}
+
+// A report with one user of each kind the boxes name: skipped (an empty ID and a device name;
+// a user without keys is not named, nothing of theirs is left behind) and two copies not made.
+RunReport ReportWithProblems() {
+  RunReport r;
+  r.skipped = {{"", SkipReason::Empty}, {"CON", SkipReason::DeviceName}, {"none", SkipReason::NoKeys}};
+  r.copy_problems = {
+      {"u001", "D:\\Data\\shared.kvt", "D:\\Data\\u001.kvt", CopyFailure::TargetExists, ""},
+      {"\x8e\x52\x93\x63", "", "", CopyFailure::SourceMissing, ""},  // 山田, no FilePath
+  };
+  return r;
+}
+
+struct MessageCase {
+  const char* name;
+  Message message;
+  MessageId id;
+  const char* text;
+  BoxIcon icon;
+  BoxButtons buttons;
+};
+
+TEST(MessagesTest, Boxes) {
+  const RunReport clean;
+  const RunReport problems = ReportWithProblems();
+  RunReport failed_writes;
+  failed_writes.write_errors = {
+      Error{Error::Kind::Denied, "write", "C:\\K\\u002.ini", 5, "アクセスが拒否されました。"},
+      Error{Error::Kind::Io, "write", "C:\\K\\\x95\x5C.ini", 0, ""}};  // 表.ini
+  const Error switch_error{Error::Kind::Denied, "rename", "C:\\K\\KumoTaba.ini", 32, "使用中です。"};
+
+  const MessageCase cases[] = {
+      {"empty list", EmptyListMessage(), MessageId::EmptyList, "変換は実行できませんでした", BoxIcon::Error,
+       BoxButtons::Ok},
+      {"confirm", ConfirmMessage(clean, kJapanese), MessageId::Confirm, "変換を開始します",
+       BoxIcon::Information, BoxButtons::OkCancel},
+      {"confirm with skipped users", ConfirmMessage(problems, kJapanese), MessageId::Confirm,
+       "変換を開始します\n\n次のユーザは変換しません。設定は\"KumoTaba.ini.old\"に残ります:\n"
+       "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です",
+       BoxIcon::Information, BoxButtons::OkCancel},
+      {"done", DoneMessage(clean, kJapanese), MessageId::Done,
+       "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"done with problems", DoneMessage(problems, kJapanese), MessageId::Done,
+       "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
+       "\n\n次のユーザは変換しませんでした。設定は\"KumoTaba.ini.old\"に残っています:\n"
+       "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です"
+       "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
+       "す:\n"
+       "・u001 : D:\\Data\\shared.kvt → D:\\Data\\u001.kvt (複製先のファイルが既に存在します)\n"
+       "・山田 : (FilePath なし) (複製元のファイルがありません)",
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"backup exists", BackupExistsMessage(), MessageId::BackupExists,
+       "変換は実行できませんでした\n\n\"KumoTaba.ini.old\"が既に存在します。"
+       "以前の変換のバックアップを失わないよう、何も変更していません。",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"settings changed", SettingsChangedMessage(), MessageId::SettingsChanged,
+       "変換は実行できませんでした\n\n変換中に\"KumoTaba."
+       "ini\"が変更されました。設定ファイルは切り替えていません。\n"
+       "KumoTabaを終了してから、もう一度実行してください。",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"write failed", WriteFailedMessage(failed_writes, kJapanese), MessageId::WriteFailed,
+       "変換は実行できませんでした\n\n次のファイルを書き込めませんでした:\n"
+       "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
+       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
+       "書き込めたユーザごとの設定ファイルは残しています。原因を取り除いてから、もう一度実行してください。",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"switch failed", SwitchFailedMessage(switch_error, kJapanese), MessageId::SwitchFailed,
+       "変換は実行できませんでした\n\n設定ファイルを切り替えられませんでした:\n"
+       "・C:\\K\\KumoTaba.ini (使用中です。)\n\n"
+       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
+       "原因を取り除いてから、もう一度実行してください。",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"copy data warning", CopyDataWarningMessage(), MessageId::CopyDataWarning,
+       "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
+       "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
+       BoxIcon::Warning, BoxButtons::Ok},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.message.id, c.id);
+    EXPECT_EQ(c.message.text, c.text);
+    EXPECT_EQ(c.message.icon, c.icon);
+    EXPECT_EQ(c.message.buttons, c.buttons);
+  }
+}
+
+// A long list stays on screen: twenty lines, then the number of the rest.
+TEST(MessagesTest, LongListsAreCut) {
+  RunReport r;
+  for (int i = 0; i < 23; ++i) r.skipped.push_back({"CON" + std::to_string(i % 10), SkipReason::DeviceName});
+  std::string text = DoneMessage(r, kJapanese).text;
+  EXPECT_NE(text.find("\n・CON9 : Windowsの予約名です\n・ほか 3 件"), std::string::npos) << text;
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\n・"); at != std::string::npos; at = text.find("\n・", at + 1)) ++lines;
+  EXPECT_EQ(lines, 21u);
+}
+
+TEST(MessagesTest, DryRunText) {
+  RunReport plan = ReportWithProblems();
+  plan.settings_path = "C:\\K\\KumoTaba.ini";
+  plan.backup_path = "C:\\K\\KumoTaba.ini.old";
+  plan.converted = {{"u001", "C:\\K\\u001.ini", ""},
+                    {"\x95\x5C", "C:\\K\\\x95\x5C.ini", "D:\\Data\\\x95\x5C.kvt"}};
+  EXPECT_EQ(DryRunText(plan, kJapanese),
+            "変換の予定 (何も変更していません):\n"
+            "  u001 → C:\\K\\u001.ini\n"
+            "  表 → C:\\K\\表.ini , D:\\Data\\表.kvt\n"
+            "  変換しない:  (ユーザIDが空です)\n"
+            "  変換しない: CON (Windowsの予約名です)\n"
+            "  変換しない: none (設定がありません)\n"
+            "  複製しない: u001 : D:\\Data\\shared.kvt (複製先のファイルが既に存在します)\n"
+            "  複製しない: 山田 :  (複製元のファイルがありません)\n"
+            "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+}
+
+}  // namespace
+}  // namespace q4t
