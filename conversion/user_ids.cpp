@@ -24,11 +24,11 @@ bool IsDeviceName(std::string_view id) {
 // Bytes that are no text in the code page (a lead byte at the end or before a byte that cannot
 // follow it, a code with no character) have no file name on either platform: POSIX names are
 // made by converting to UTF-8, and Windows converts an A name to UTF-16 just the same.
-bool DecodesInCodePage(std::string_view id, const CodePage& cp) {
+bool DecodesInCodePage(std::string_view id, const CodePage& code_page) {
   bool ascii = true;
   for (unsigned char b : id) ascii = ascii && b < 0x80;
   if (ascii) return true;
-  auto wide = AnsiToUtf16(id, cp.id());
+  auto wide = AnsiToUtf16(id, code_page.id());
   return wide.ok() || wide.error().kind != Error::Kind::Encoding;
 }
 

@@ -38,18 +38,18 @@ struct Run {
   RunReport report;
 };
 
-Run Convert(FileSystem& fs, bool copy_data, const CodePage& cp) {
+Run Convert(FileSystem& fs, bool copy_data, const CodePage& code_page) {
   Run run;
-  ProbeResult probe = ProbeSettings(fs, kSettings, cp);
+  ProbeResult probe = ProbeSettings(fs, kSettings, code_page);
   run.state = probe.state;
   if (probe.state != SettingsState::Ready) return run;
   testing::ScriptedFrontEnd ui(probe.users, copy_data);
-  run.report = RunConversion(fs, probe, cp, ui);
+  run.report = RunConversion(fs, probe, code_page, ui);
   return run;
 }
 
-MemoryFileSystem Installation(const std::string& settings, const CodePage& cp) {
-  MemoryFileSystem fs(cp);
+MemoryFileSystem Installation(const std::string& settings, const CodePage& code_page) {
+  MemoryFileSystem fs(code_page);
   fs.Put(kSettings, settings);
   fs.Put(kShared, "DATA");
   return fs;
@@ -72,33 +72,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool copy_data = flags & 1;
   const auto fault = static_cast<testing::Fault>((flags >> 1) % 5);
   const std::string former = in.Rest();
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
 
-  MemoryFileSystem undisturbed = Installation(former, cp);
-  const Run reference = Convert(undisturbed, copy_data, cp);
+  MemoryFileSystem undisturbed = Installation(former, code_page);
+  const Run reference = Convert(undisturbed, copy_data, code_page);
   if (reference.state == SettingsState::Ready)
     FUZZ_CHECK(reference.report.outcome == RunOutcome::Converted, Escape(former));
 
-  MemoryFileSystem memory = Installation(former, cp);
+  MemoryFileSystem memory = Installation(former, code_page);
   testing::CallFaults fs(memory);
   fs.fail_at = static_cast<int>(fail_at % 64);
   fs.fault = fault;
-  const Run run = Convert(fs, copy_data, cp);
+  const Run run = Convert(fs, copy_data, code_page);
   const std::string detail = Escape(former) + " (failed call " + std::to_string(fs.fail_at) + ")";
 
   const std::string* now = memory.Get(kSettings);
-  FUZZ_CHECK(now && (*now == former || *now == FreshSettingsBytes(cp)), detail);
+  FUZZ_CHECK(now && (*now == former || *now == FreshSettingsBytes(code_page)), detail);
   if (const std::string* backup = memory.Get(BackupPath(kSettings))) FUZZ_CHECK(*backup == former, detail);
   FUZZ_CHECK(memory.Get(kShared) && *memory.Get(kShared) == "DATA", detail);
   if (run.state != SettingsState::Ready) return 0;
   const RunReport& r = run.report;
   if (r.outcome != RunOutcome::Converted) FUZZ_CHECK(*now == former, detail);
 
-  const Profile settings = Profile::Parse(former, cp);
+  const Profile settings = Profile::Parse(former, code_page);
   for (const WrittenUser& user : r.converted) {
     const std::string* bytes = memory.Get(user.settings_file);
     FUZZ_CHECK(bytes != nullptr, detail + " " + Escape(user.user_id));
-    const Profile mine = Profile::Parse(*bytes, cp);
+    const Profile mine = Profile::Parse(*bytes, code_page);
     for (const auto& [key, value] : settings.Entries(user.user_id)) {
       const bool copied = IsFilePathKey(key) && !user.data_file.empty();
       const std::string expected = copied ? user.data_file : std::string(value);
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A rerun without the failure ends where the undisturbed run ended, unless the failure was
   // a data copy, which a finished run names and does not retry.
-  Convert(memory, copy_data, cp);
+  Convert(memory, copy_data, code_page);
   const bool copy_missed =
       r.outcome == RunOutcome::Converted && r.copy_problems.size() != reference.report.copy_problems.size();
   if (!copy_missed) FUZZ_CHECK(Contents(memory) == Contents(undisturbed), detail);

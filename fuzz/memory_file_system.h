@@ -13,7 +13,7 @@ namespace q4t::fuzz {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  explicit MemoryFileSystem(const CodePage& cp) : cp_(cp) {}
+  explicit MemoryFileSystem(const CodePage& code_page) : code_page_(code_page) {}
 
   struct File {
     std::string name;  // as first written
@@ -65,8 +65,8 @@ class MemoryFileSystem : public FileSystem {
  private:
   std::string Key(const std::string& name) const {
     std::string key;
-    for (std::size_t i = 0; i < name.size(); i += cp_.CharLength(name, i)) {
-      if (cp_.CharLength(name, i) == 2) {
+    for (std::size_t i = 0; i < name.size(); i += code_page_.CharLength(name, i)) {
+      if (code_page_.CharLength(name, i) == 2) {
         key += name.substr(i, 2);
         continue;
       }
@@ -81,7 +81,7 @@ class MemoryFileSystem : public FileSystem {
     return Error{Error::Kind::NotFound, operation, path, 0, "not found"};
   }
 
-  CodePage cp_;
+  CodePage code_page_;
 };
 
 }  // namespace q4t::fuzz

@@ -56,18 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace q4t;
   using namespace q4t::fuzz;
   Input in(data, size);
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
   const std::string file = in.Part(std::string("\0\1\2", 3));
   const std::string section = Clean(in.Part("\1"), false), key = Clean(in.Part("\1"), false),
                     value = Clean(in.Rest(), true);
 
-  Profile p = Profile::Parse(file, cp);
+  Profile p = Profile::Parse(file, code_page);
   const Answers before = AskEverything(p);
   const std::string written = p.Serialize();
   const bool marked =
       file.starts_with("\xEF\xBB\xBF") || file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
   if (!marked) FUZZ_CHECK(written == file, Escape(written));
-  const Answers again = AskEverything(Profile::Parse(written, cp));
+  const Answers again = AskEverything(Profile::Parse(written, code_page));
   FUZZ_CHECK(again.sections == before.sections, Escape(file));
   FUZZ_CHECK(again.keys == before.keys, Escape(file));
   for (std::size_t i = 0; i < before.values.size(); ++i)
@@ -78,13 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool new_section = !p.HasSection(section);
   p.Set(section, key, value);
   FUZZ_CHECK(p.Value(section, key) == value, Escape(section + "/" + key + "=" + value));
-  Profile edited = Profile::Parse(p.Serialize(), cp);
+  Profile edited = Profile::Parse(p.Serialize(), code_page);
   FUZZ_CHECK(edited.Value(section, key) == value, Escape(file) + " | " + Escape(p.Serialize()));
   std::vector<std::string> sections = before.sections;
   if (new_section) sections.push_back(section);
   FUZZ_CHECK(edited.SectionNames() == sections, Escape(p.Serialize()));
   ini::LeadTable lead{};
-  for (unsigned b = 0; b < 256; ++b) lead[b] = cp.IsLeadByte(static_cast<unsigned char>(b));
+  for (unsigned b = 0; b < 256; ++b) lead[b] = code_page.IsLeadByte(static_cast<unsigned char>(b));
   for (const auto& [s, k, v] : before.values) {
     const bool same_entry = ini::NamesEqual(ini::QueryName(s, lead), section, lead) &&
                             ini::NamesEqual(ini::QueryName(k, lead), key, lead);

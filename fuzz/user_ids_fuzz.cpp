@@ -18,23 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using q4t::fuzz::Escape;
   q4t::fuzz::Input in(data, size);
   const unsigned choice = in.Byte();
-  const CodePage cp = (choice & 1) ? *CodePage::Get(1252) : CodePage::Japanese();
+  const CodePage code_page = (choice & 1) ? *CodePage::Get(1252) : CodePage::Japanese();
   static const char* const kSettings[] = {
       "C:\\Apps\\Tool\\KumoTaba.ini", "\\\\server\\share\\dir\\KumoTaba.ini", "/srv/q4t/KumoTaba.ini",
       "KumoTaba.ini", "C:\\\x95\\\x83\\\\KumoTaba.ini"};  // 表 and ソ: trail bytes 0x5C
   const std::string settings = kSettings[(choice >> 1) % 5];
   const std::string id = in.Rest();
 
-  if (UnsafeIdReason(id, cp)) return 0;
-  FUZZ_CHECK(AnsiToUtf16(id, cp.id()).ok(), Escape(id));
-  q4t::fuzz::MemoryFileSystem fs(cp);
-  const Profile no_settings = Profile::Empty(cp);
-  auto path = UserSettingsPath(ConversionContext{fs, cp, settings, no_settings}, id);
+  if (UnsafeIdReason(id, code_page)) return 0;
+  FUZZ_CHECK(AnsiToUtf16(id, code_page.id()).ok(), Escape(id));
+  q4t::fuzz::MemoryFileSystem fs(code_page);
+  const Profile no_settings = Profile::Empty(code_page);
+  auto path = UserSettingsPath(ConversionContext{fs, code_page, settings, no_settings}, id);
   if (!path) {
     FUZZ_CHECK(path.error().kind == Error::Kind::TooLong, Escape(id));
     return 0;
   }
-  const DriveDir folder = SplitDriveDir(settings, cp), where = SplitDriveDir(*path, cp);
+  const DriveDir folder = SplitDriveDir(settings, code_page), where = SplitDriveDir(*path, code_page);
   FUZZ_CHECK(where.drive == folder.drive && where.dir == folder.dir, Escape(id) + " -> " + Escape(*path));
   FUZZ_CHECK(*path == folder.drive + folder.dir + id + ".ini", Escape(*path));
   return 0;

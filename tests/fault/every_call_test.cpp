@@ -57,11 +57,11 @@ struct Outcome {
 
 // What a front end does: probe, then run with the list the probe found and copies asked for.
 Outcome Convert(FileSystem& fs, const Installation& at) {
-  const CodePage cp = CodePage::Japanese();
-  ProbeResult probe = ProbeSettings(fs, at.SettingsPath(), cp);
+  const CodePage code_page = CodePage::Japanese();
+  ProbeResult probe = ProbeSettings(fs, at.SettingsPath(), code_page);
   if (probe.state != SettingsState::Ready) return {probe.state, std::nullopt};
   ScriptedFrontEnd ui(probe.users, /*copy_data=*/true);
-  return {probe.state, RunConversion(fs, probe, cp, ui)};
+  return {probe.state, RunConversion(fs, probe, code_page, ui)};
 }
 
 // The child: converts and ends the process on the spot just before call `stop_at`.
@@ -149,12 +149,12 @@ class EveryCallTest : public ::testing::Test {
       EXPECT_EQ(dir.Read("KumoTaba.ini.old"), former);
     }
     EXPECT_EQ(dir.Read("data/shared.kvt"), "SHARED DATA");
-    const Profile settings = Profile::Parse(former, cp);
+    const Profile settings = Profile::Parse(former, code_page);
     for (const std::string& user : {std::string("u001"), kYamada}) {
       const std::string path = at.Path(user + ".ini");
       auto there = real_->Exists(path);
       if (!there.ok() || !*there) continue;
-      const Profile mine = Profile::Parse(ReadBack(path), cp);
+      const Profile mine = Profile::Parse(ReadBack(path), code_page);
       EXPECT_EQ(mine.SectionNames(), std::vector<std::string>{user});
       for (const auto& [key, value] : settings.Entries(user)) {
         const std::string got = mine.GetString(user, key, "(missing)");
@@ -214,7 +214,7 @@ class EveryCallTest : public ::testing::Test {
 
   TempFolder dir;
   Installation at{dir.root().string()};
-  CodePage cp = CodePage::Japanese();
+  CodePage code_page = CodePage::Japanese();
   std::unique_ptr<FileSystem> real_ = OpenSystemFileSystem({932, {}});
   int reference_calls_ = 0;
   std::map<std::string, std::string> reference_;
