@@ -118,7 +118,7 @@ TEST_F(RunTest, IdsNotValidInTheCodePageAreSkippedAndNamed) {
                                 {"KumoTaba.ini.old", dir.Read("KumoTaba.ini.old")},
                                 {"u001.ini", "[u001]\r\nA=1\r\n"},
                             }));
-  EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), cp).SectionNames().size(), 4u);
+  EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), code_page).SectionNames().size(), 4u);
 }
 
 TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
