@@ -83,11 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> sections = before.sections;
   if (new_section) sections.push_back(section);
   FUZZ_CHECK(edited.SectionNames() == sections, Escape(p.Serialize()));
-  ini::LeadTable lead{};
-  for (unsigned b = 0; b < 256; ++b) lead[b] = code_page.IsLeadByte(static_cast<unsigned char>(b));
   for (const auto& [s, k, v] : before.values) {
-    const bool same_entry = ini::NamesEqual(ini::QueryName(s, lead), section, lead) &&
-                            ini::NamesEqual(ini::QueryName(k, lead), key, lead);
+    const bool same_entry = ini::NamesEqual(ini::QueryName(s, code_page), section, code_page) &&
+                            ini::NamesEqual(ini::QueryName(k, code_page), key, code_page);
     if (!same_entry)
       FUZZ_CHECK(edited.Value(s, k) == v, Escape(s) + " / " + Escape(k) + " in " + Escape(file));
   }

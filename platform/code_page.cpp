@@ -5,21 +5,18 @@
 
 namespace q4t {
 
-// Asks the operating system for the lead bytes of a code page it knows (backend).
-bool OsLeadBytes(unsigned id, std::array<bool, 256>& lead);
-
 namespace {
 
 using Ranges = std::initializer_list<std::pair<unsigned, unsigned>>;
 
-std::array<bool, 256> LeadTable(Ranges ranges) {
-  std::array<bool, 256> lead{};
+LeadBytes LeadTable(Ranges ranges) {
+  LeadBytes lead{};
   for (auto [lo, hi] : ranges)
     for (unsigned b = lo; b <= hi; ++b) lead[b] = true;
   return lead;
 }
 
-bool BuiltInLeadBytes(unsigned id, std::array<bool, 256>& lead) {
+bool BuiltInLeadBytes(unsigned id, LeadBytes& lead) {
   switch (id) {
     case 932: lead = LeadTable({{0x81, 0x9F}, {0xE0, 0xFC}}); return true;                 // Shift-JIS
     case 936:                                                                              // GBK
@@ -75,21 +72,19 @@ bool BuiltInLeadBytes(unsigned id, std::array<bool, 256>& lead) {
 
 }  // namespace
 
-struct CodePageBackend {
-  static CodePage Make(unsigned id, const std::array<bool, 256>& lead) { return CodePage(id, lead); }
-};
-
 Result<CodePage> CodePage::Get(unsigned id) {
-  std::array<bool, 256> lead{};
-  if (BuiltInLeadBytes(id, lead) || OsLeadBytes(id, lead)) return CodePageBackend::Make(id, lead);
+  LeadBytes lead{};
+  if (BuiltInLeadBytes(id, lead) || OsLeadBytes(id, lead)) return CodePage(id, lead);
   return Error{Error::Kind::Invalid, "code page", "", 0,
                "code page " + std::to_string(id) + " is not supported on this system"};
 }
 
 CodePage CodePage::Japanese() {
-  std::array<bool, 256> lead{};
+  LeadBytes lead{};
   BuiltInLeadBytes(932, lead);
-  return CodePageBackend::Make(932, lead);
+  return CodePage(932, lead);
 }
+
+CodePage CodePage::Utf8() { return CodePage(65001, LeadBytes{}); }
 
 }  // namespace q4t

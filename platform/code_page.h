@@ -1,11 +1,14 @@
-// A multibyte code page as the path rules and the profile engine see it: which bytes begin a
-// double-byte character. Strings in the core are bytes in this code page, never re-encoded.
+// The bytes of a string in a multibyte code page, the one model that the path rules, the
+// profile engine and the user ID checks all scan with: which bytes begin a double-byte
+// character, how long the character at a position is, where the last one starts, and where a C
+// string ends. Strings in the core are bytes in such a code page, never re-encoded.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "platform/backend.h"
 #include "platform/result.h"
 
 namespace q4t {
@@ -17,6 +20,9 @@ class CodePage {
   static Result<CodePage> Get(unsigned id);
   // Shift-JIS (932); always available.
   static CodePage Japanese();
+  // UTF-8 (65001): no byte of a multibyte sequence is ASCII, so no byte counts as a lead byte
+  // and every scan for an ASCII byte may go byte by byte.
+  static CodePage Utf8();
 
   unsigned id() const { return id_; }
   bool IsLeadByte(unsigned char b) const { return lead_[b]; }
@@ -25,15 +31,25 @@ class CodePage {
   std::size_t CharLength(std::string_view s, std::size_t i) const {
     return (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && s[i + 1] != '\0') ? 2 : 1;
   }
+  // Where the last character of `s` starts, read from the front (a byte on its own cannot
+  // tell whether it is a trail byte); npos for an empty string.
+  std::size_t LastCharStart(std::string_view s) const {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) last = i;
+    return last;
+  }
 
  private:
-  CodePage(unsigned id, const std::array<bool, 256>& lead) : id_(id), lead_(lead) {}
+  CodePage(unsigned id, const LeadBytes& lead) : id_(id), lead_(lead) {}
   unsigned id_;
-  std::array<bool, 256> lead_;
-  friend struct CodePageBackend;
+  LeadBytes lead_;
 };
 
-// The code page a Windows A function would use: GetACP() on Windows, 932 elsewhere.
-unsigned DefaultAnsiCodePage();
+// A string as a C function takes it: up to its first NUL byte. Names, values and paths reach
+// the Windows A functions as C strings, so whatever follows a NUL is not part of them.
+inline std::string_view CutAtNul(std::string_view s) {
+  const std::size_t nul = s.find('\0');
+  return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
 
 }  // namespace q4t

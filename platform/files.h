@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/result.h"
 
 namespace q4t {
@@ -57,9 +58,10 @@ struct FileSystemOptions {
   std::vector<std::pair<std::string, std::string>> prefix_map;
 };
 
-std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options);
+// OpenSystemFileSystem(options), the file system of this machine, is the backend's (backend.h).
 
-// The full path of the running executable, in code page `cp`.
+// The full path of the running executable, in code page `cp`; an Encoding error when the code
+// page cannot spell it.
 Result<std::string> OwnExecutablePath(unsigned cp);
 
 }  // namespace q4t

@@ -4,51 +4,46 @@
 
 namespace q4t {
 
-namespace {
+std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& cp) {
+  for (std::size_t i = from; i < path.size(); i += cp.CharLength(path, i))
+    if (IsSeparator(path[i]) && cp.CharLength(path, i) == 1) return i;
+  return std::string_view::npos;
+}
+
+// A lone lead byte at the end counts as one character of its own (CharLength gives 1), so the
+// scan never reaches past the end; not being a separator, it stays in the file name.
+std::size_t FindLastSeparator(std::string_view path, const CodePage& cp) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = FindSeparator(path, 0, cp); i != std::string_view::npos;
+       i = FindSeparator(path, i + 1, cp))
+    last = i;
+  return last;
+}
+
+bool EndsWithSeparator(std::string_view path, const CodePage& cp) {
+  const std::size_t last = FindLastSeparator(path, cp);
+  return last != std::string_view::npos && last + 1 == path.size();
+}
 
 // The parts are C strings to the runtime: whatever follows a NUL is not part of them.
-std::string_view UpToNul(std::string_view s) {
-  const std::size_t nul = s.find('\0');
-  return nul == std::string_view::npos ? s : s.substr(0, nul);
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Whether the last character of `s` (read character-wise, so the follower of a lead byte is
-// never taken for a separator) is a backslash or a slash.
-bool EndsWithSeparator(std::string_view s, const CodePage& cp) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); i += cp.CharLength(s, i)) last = i;
-  return last != std::string_view::npos && cp.CharLength(s, last) == 1 && IsSeparator(s[last]);
-}
-
-}  // namespace
-
 DriveDir SplitDriveDir(std::string_view path, const CodePage& cp) {
-  path = UpToNul(path);
+  path = CutAtNul(path);
   DriveDir parts;
-  if (path.size() >= 2 && path[1] == ':') {
+  if (HasDrive(path)) {
     parts.drive = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }
-  // A lone lead byte at the end counts as one character of its own (CharLength gives 1), so the
-  // scan never reaches past the terminator; not being a separator, it stays in the file name.
-  std::size_t dir_end = 0;
-  for (std::size_t i = 0; i < path.size();) {
-    const std::size_t len = cp.CharLength(path, i);
-    if (len == 1 && IsSeparator(path[i])) dir_end = i + 1;
-    i += len;
-  }
-  parts.dir = std::string(path.substr(0, dir_end));
+  const std::size_t last = FindLastSeparator(path, cp);
+  parts.dir = std::string(path.substr(0, last == std::string_view::npos ? 0 : last + 1));
   return parts;
 }
 
 Result<std::string> ComposePath(std::string_view drive, std::string_view dir, std::string_view name,
                                 std::string_view ext, const CodePage& cp, std::size_t limit) {
-  drive = UpToNul(drive);
-  dir = UpToNul(dir);
-  name = UpToNul(name);
-  ext = UpToNul(ext);
+  drive = CutAtNul(drive);
+  dir = CutAtNul(dir);
+  name = CutAtNul(name);
+  ext = CutAtNul(ext);
 
   std::string path;
   if (!drive.empty()) {

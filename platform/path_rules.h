@@ -19,6 +19,21 @@ inline constexpr std::size_t kMaxPath = 260;
 inline constexpr std::size_t kMaxPath = 4096;
 #endif
 
+// '\' and '/' both separate the parts of a path, but only as characters of their own: the
+// second byte of a double-byte character is never a separator, even where its value is 0x5C or
+// 0x2F. IsSeparator looks at one byte; FindSeparator also knows where characters begin.
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+// Whether `path` begins with a drive ("C:"): its second byte is a colon.
+inline bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+// The first separator at or after `from` (a character boundary), read character-wise; npos
+// when there is none.
+std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& cp);
+// The last separator of `path`, read character-wise; npos when there is none.
+std::size_t FindLastSeparator(std::string_view path, const CodePage& cp);
+// Whether the last character of `path` is a separator (a double-byte character whose second
+// byte is 0x5C is not).
+bool EndsWithSeparator(std::string_view path, const CodePage& cp);
+
 struct DriveDir {
   std::string drive;  // "C:" or empty
   std::string dir;    // up to and including the last separator, or empty

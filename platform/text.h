@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend.h"
 #include "platform/result.h"
 
 namespace q4t {
 
-// Bytes in code page `cp` to UTF-16. Invalid sequences are an Encoding error unless `lenient`,
-// in which case each undecodable byte becomes U+FFFD (for display only).
-Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient = false);
-// UTF-16 to code page `cp`. A character without a mapping is an Encoding error unless
-// `lenient`, in which case it becomes '?', as the Windows A functions answer it.
-Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient = false);
+// AnsiToUtf16 and Utf16ToAnsi, the code page conversions themselves, are the backend's
+// (backend.h): MultiByteToWideChar on Windows, iconv elsewhere.
 
 // UTF-8 <-> UTF-16, portable. Invalid UTF-8 is an Encoding error unless `lenient` (U+FFFD).
 Result<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient = false);

@@ -17,8 +17,8 @@ std::size_t EstimateKeys(std::string_view text) {
 
 }  // namespace
 
-Document::Document(WorkingText text, const LeadTable& lead)
-    : encoding_(text.encoding), text_(std::move(text.text)), lead_(lead) {
+Document::Document(WorkingText text, const CodePage& cp)
+    : encoding_(text.encoding), text_(std::move(text.text)), code_page_(cp) {
   Parse();
 }
 
@@ -29,8 +29,8 @@ void Document::Parse() {
   key_index_.Reserve(estimate, [](std::uint32_t) { return std::uint64_t{0}; });
   bool shadowed = true;  // lines before the first section belong to none and are never read
   for (std::size_t pos = 0; pos < text_.size();) {
-    LineBounds bounds = FindLineEnd(text_, pos, lead_);
-    Line line = ParseLine(std::string_view(text_).substr(pos, bounds.end - pos), lead_);
+    LineBounds bounds = FindLineEnd(text_, pos, code_page_);
+    Line line = ParseLine(std::string_view(text_).substr(pos, bounds.end - pos), code_page_);
     if (line.kind == LineKind::Section) {
       shadowed = !OpenSection(pos);
     } else if (line.kind == LineKind::Key && !shadowed) {
@@ -50,7 +50,7 @@ bool Document::OpenSection(std::uint64_t header) {
   file_sections_ = s + 1;
   std::string_view name = SectionName(s);
   std::uint64_t hash = SectionHash(s);
-  auto same = [&](std::uint32_t other) { return NamesEqual(SectionName(other), name, lead_); };
+  auto same = [&](std::uint32_t other) { return NamesEqual(SectionName(other), name, code_page_); };
   return section_index_.InsertIfAbsent(hash, s, same, [this](std::uint32_t e) { return SectionHash(e); });
 }
 
@@ -63,25 +63,25 @@ void Document::AddFileKey(std::uint64_t line, std::string_view name) {
   ++sections_[s].key_count;
   std::uint64_t hash = KeyHash(s, name);
   auto same = [&](std::uint32_t other) {
-    return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, lead_);
+    return KeyIn(other, s) && NamesEqual(CutAtNul(KeyLine(other).name), name, code_page_);
   };
   key_index_.InsertIfAbsent(hash, k, same, [this](std::uint32_t e) { return KeyHashOf(e); });
 }
 
 std::string_view Document::LineText(LineRef line) const {
   if (line & kWritten) return written_[line & ~kWritten];
-  LineBounds bounds = FindLineEnd(text_, line, lead_);
+  LineBounds bounds = FindLineEnd(text_, line, code_page_);
   return std::string_view(text_).substr(line, bounds.end - line);
 }
 
 std::string_view Document::SectionName(std::uint32_t s) const {
-  return CutAtNul(ParseLine(LineText(sections_[s].header), lead_).name);
+  return CutAtNul(ParseLine(LineText(sections_[s].header), code_page_).name);
 }
 
-std::uint64_t Document::SectionHash(std::uint32_t s) const { return NameHash(SectionName(s), lead_); }
+std::uint64_t Document::SectionHash(std::uint32_t s) const { return NameHash(SectionName(s), code_page_); }
 
 std::uint64_t Document::KeyHash(std::uint32_t s, std::string_view name) const {
-  std::uint64_t h = NameHash(name, lead_) ^ (std::uint64_t{s} * 0x9E3779B97F4A7C15ull);
+  std::uint64_t h = NameHash(name, code_page_) ^ (std::uint64_t{s} * 0x9E3779B97F4A7C15ull);
   h ^= h >> 29;
   return h * 0xBF58476D1CE4E5B9ull;
 }
@@ -105,13 +105,13 @@ bool Document::KeyIn(std::uint32_t k, std::uint32_t s) const {
 }
 
 std::uint32_t Document::FindSection(std::string_view name) const {
-  auto same = [&](std::uint32_t s) { return NamesEqual(SectionName(s), name, lead_); };
-  return section_index_.Find(NameHash(name, lead_), same);
+  auto same = [&](std::uint32_t s) { return NamesEqual(SectionName(s), name, code_page_); };
+  return section_index_.Find(NameHash(name, code_page_), same);
 }
 
 std::uint32_t Document::FindKey(std::uint32_t s, std::string_view name) const {
   auto same = [&](std::uint32_t k) {
-    return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, lead_);
+    return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, code_page_);
   };
   return key_index_.Find(KeyHash(s, name), same);
 }

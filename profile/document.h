@@ -26,13 +26,13 @@ constexpr std::uint32_t kNone = NameIndex::kNone;
 
 class Document {
  public:
-  // `text` in the working encoding; `lead` its lead bytes (none for UTF-8).
-  Document(WorkingText text, const LeadTable& lead);
+  // `text` in the working encoding; `cp` its code page (UTF-8 for a file with a byte-order mark).
+  Document(WorkingText text, const CodePage& cp);
 
   Encoding encoding() const { return encoding_; }
   // The text as parsed; edits never change it.
   const std::string& text() const { return text_; }
-  const LeadTable& lead() const { return lead_; }
+  const CodePage& code_page() const { return code_page_; }
 
   // Names are taken as QueryName gives them, in the working encoding.
   std::uint32_t SectionCount() const { return static_cast<std::uint32_t>(sections_.size()); }
@@ -41,7 +41,7 @@ class Document {
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
-  Line KeyLine(std::uint32_t k) const { return ParseLine(LineText(keys_[k]), lead_); }
+  Line KeyLine(std::uint32_t k) const { return ParseLine(LineText(keys_[k]), code_page_); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
@@ -74,7 +74,7 @@ class Document {
 
   Encoding encoding_;
   std::string text_;
-  LeadTable lead_;
+  CodePage code_page_;
   bool open_end_ = false;  // the text's last line has no line break
 
   std::vector<Section> sections_;  // file order, then sections written since

@@ -21,10 +21,10 @@ struct Splice {
 // the line break) would be read as its second byte, and the name or value would change. A NUL
 // after it ends the character instead, and since names and values are read up to their first
 // NUL, they read back as they were.
-bool EndsInLoneLead(std::string_view s, const LeadTable& lead) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); i += CharLen(s, i, lead)) last = i;
-  return last != std::string_view::npos && IsLead(lead, s[last]) && CharLen(s, last, lead) == 1;
+bool EndsInLoneLead(std::string_view s, const CodePage& code_page) {
+  const std::size_t last = code_page.LastCharStart(s);
+  return last != std::string_view::npos && code_page.IsLeadByte(static_cast<unsigned char>(s[last])) &&
+         code_page.CharLength(s, last) == 1;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ std::uint32_t Document::AddSection(std::string_view name) {
   std::string header;
   header.reserve(name.size() + 3);
   header.append("[").append(name);
-  if (EndsInLoneLead(name, lead_)) header += '\0';
+  if (EndsInLoneLead(name, code_page_)) header += '\0';
   header.append("]");
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
   sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0});
@@ -62,9 +62,9 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
   std::string line;
   line.reserve(key.size() + 3 + value.size());
   line.append(key);
-  if (EndsInLoneLead(key, lead_)) line += '\0';
+  if (EndsInLoneLead(key, code_page_)) line += '\0';
   line.append("=").append(value);
-  if (EndsInLoneLead(value, lead_)) line += '\0';
+  if (EndsInLoneLead(value, code_page_)) line += '\0';
   std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
   keys_.push_back(Write(std::move(line)));
   written_key_section_.push_back(s);
@@ -83,7 +83,7 @@ void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   std::string line;
   line.reserve(name.size() + 2 + value.size());
   line.append(name).append("=").append(value);
-  if (EndsInLoneLead(value, lead_)) line += '\0';
+  if (EndsInLoneLead(value, code_page_)) line += '\0';
   if (keys_[k] & kWritten) {
     written_[keys_[k] & ~kWritten] = std::move(line);
     return;
@@ -109,7 +109,7 @@ std::string Document::Render() const {
   bool open = open_end_;  // the output so far ends inside a line
   // Ends the text's last line; a lone lead byte there must not take the line break.
   auto close_line = [&] {
-    if (EndsInLoneLead(text_, lead_)) out += '\0';
+    if (EndsInLoneLead(text_, code_page_)) out += '\0';
     out.append(kBreak);
     open = false;
   };
@@ -120,7 +120,7 @@ std::string Document::Render() const {
     pos = sp.at;
     if (!sp.insert) {
       out.append(LineText(keys_[sp.id]));
-      pos = FindLineEnd(text_, sp.at, lead_).end;
+      pos = FindLineEnd(text_, sp.at, code_page_).end;
       continue;
     }
     if (sp.at == text_.size() && open) close_line();

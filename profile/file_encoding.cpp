@@ -6,7 +6,7 @@ namespace q4t::ini {
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::u16string Utf16FromBytes(std::string_view bytes, bool big_endian) {
   std::u16string out(bytes.size() / 2, u'\0');
@@ -33,22 +33,34 @@ std::string BytesFromUtf16(std::u16string_view text, bool big_endian) {
 
 }  // namespace
 
+Encoding EncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return Encoding::Utf8;
+  if (bytes.starts_with("\xFF\xFE")) return Encoding::Utf16Le;
+  if (bytes.starts_with("\xFE\xFF")) return Encoding::Utf16Be;
+  return Encoding::Ansi;
+}
+
+CodePage WorkingCodePage(Encoding encoding, const CodePage& ansi) {
+  return encoding == Encoding::Ansi ? ansi : CodePage::Utf8();
+}
+
 WorkingText DecodeFile(std::string bytes) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    bytes.erase(0, 3);
-    return {Encoding::Utf8, std::move(bytes)};
+  const Encoding encoding = EncodingOf(bytes);
+  switch (encoding) {
+    case Encoding::Ansi: return {encoding, std::move(bytes)};
+    case Encoding::Utf8: bytes.erase(0, kUtf8Mark.size()); return {encoding, std::move(bytes)};
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: break;
   }
-  bool le = StartsWith(bytes, "\xFF\xFE"), be = StartsWith(bytes, "\xFE\xFF");
-  if (!le && !be) return {Encoding::Ansi, std::move(bytes)};
-  std::u16string wide = Utf16FromBytes(std::string_view(bytes).substr(2), be);
+  std::u16string wide = Utf16FromBytes(std::string_view(bytes).substr(2), encoding == Encoding::Utf16Be);
   bytes = std::string();  // the UTF-8 copy is built next; do not hold both
-  return {le ? Encoding::Utf16Le : Encoding::Utf16Be, Utf16ToUtf8(wide)};
+  return {encoding, Utf16ToUtf8(wide)};
 }
 
 std::string EncodeFile(std::string text, Encoding encoding) {
   switch (encoding) {
     case Encoding::Ansi: return text;
-    case Encoding::Utf8: return text.insert(0, "\xEF\xBB\xBF");
+    case Encoding::Utf8: return text.insert(0, kUtf8Mark);
     case Encoding::Utf16Le:
     case Encoding::Utf16Be: {
       std::u16string wide = Utf8ToUtf16(text, /*lenient=*/true).value();

@@ -6,9 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace q4t::ini {
 
 enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
+// The encoding that the file's byte-order mark names; Ansi when it has none.
+Encoding EncodingOf(std::string_view bytes);
+// The code page of the working text: `ansi` for an ANSI file, else UTF-8.
+CodePage WorkingCodePage(Encoding encoding, const CodePage& ansi);
 
 struct WorkingText {
   Encoding encoding = Encoding::Ansi;

@@ -12,11 +12,11 @@ struct Profile::Impl {
 
   // A caller's name in the file's encoding, cut at NUL.
   std::string Given(std::string_view name) const {
-    return ini::FromAnsi(ini::CutAtNul(name), doc.encoding(), cp.id());
+    return ini::FromAnsi(CutAtNul(name), doc.encoding(), cp.id());
   }
   // ... and with white space trimmed, as names are looked up when a key is given too.
   std::string Query(std::string_view name) const {
-    return std::string(ini::QueryName(Given(name), doc.lead()));
+    return std::string(ini::QueryName(Given(name), doc.code_page()));
   }
   std::string Answer(std::string_view text) const { return ini::ToAnsi(text, doc.encoding(), cp.id()); }
   std::uint32_t FindKey(std::string_view section, std::string_view key) const {
@@ -27,19 +27,10 @@ struct Profile::Impl {
 
 namespace {
 
-// Bytes that begin a double-byte character in the text the document scans. A file with a
-// byte-order mark is scanned as UTF-8, where no byte needs that rule.
-ini::LeadTable LeadBytesFor(const CodePage& cp, ini::Encoding encoding) {
-  ini::LeadTable lead{};
-  if (encoding != ini::Encoding::Ansi) return lead;
-  for (unsigned b = 0; b < lead.size(); ++b) lead[b] = cp.IsLeadByte(static_cast<unsigned char>(b));
-  return lead;
-}
-
 // The default as GetPrivateProfileStringA returns it: trailing blanks dropped, but never its
 // first character.
 std::string DefaultAnswer(std::string_view def) {
-  def = ini::CutAtNul(def);
+  def = CutAtNul(def);
   while (def.size() > 1 && def.back() == ' ') def.remove_suffix(1);
   return std::string(def);
 }
@@ -54,15 +45,11 @@ Profile::~Profile() = default;
 Profile Profile::Parse(std::string bytes, const CodePage& cp) {
   // An ANSI file is parsed in place, so its text is the source; only a marked file, which is
   // decoded first, keeps a copy of what was read.
-  std::string marked_source =
-      bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
-          ? bytes
-          : std::string();
+  std::string marked_source = ini::EncodingOf(bytes) == ini::Encoding::Ansi ? std::string() : bytes;
   ini::WorkingText text = ini::DecodeFile(std::move(bytes));
-  if (text.encoding == ini::Encoding::Ansi) marked_source.clear();
-  ini::LeadTable lead = LeadBytesFor(cp, text.encoding);
+  const CodePage scanned = ini::WorkingCodePage(text.encoding, cp);
   return Profile(
-      std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), lead), std::move(marked_source)}));
+      std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), scanned), std::move(marked_source)}));
 }
 
 Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
@@ -80,7 +67,7 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
   std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return names;
   for (std::uint32_t k : impl_->doc.KeysOf(s)) {
-    std::string_view name = ini::CutAtNul(impl_->doc.KeyLine(k).name);
+    std::string_view name = CutAtNul(impl_->doc.KeyLine(k).name);
     if (!ini::IsCommentName(name)) names.push_back(impl_->Answer(name));
   }
   return names;
@@ -104,12 +91,12 @@ void Profile::VisitEntries(std::string_view section,
   const bool ansi = doc.encoding() == ini::Encoding::Ansi;
   for (std::uint32_t k : keys) {
     ini::Line line = doc.KeyLine(k);
-    std::string_view name = ini::CutAtNul(line.name);
+    std::string_view name = CutAtNul(line.name);
     if (ini::IsCommentName(name)) continue;
     std::uint32_t first = k;
     if (keys.size() <= kScanLimit) {
       for (const auto& [seen_name, seen_key] : seen)
-        if (ini::NamesEqual(seen_name, name, doc.lead())) {
+        if (ini::NamesEqual(seen_name, name, doc.code_page())) {
           first = seen_key;
           break;
         }
@@ -117,7 +104,8 @@ void Profile::VisitEntries(std::string_view section,
     } else {
       first = doc.FindKey(s, name);
     }
-    std::string_view value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.lead());
+    std::string_view value =
+        ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
     if (ansi) {
       visit(name, value);
     } else {
@@ -133,7 +121,7 @@ bool Profile::HasSection(std::string_view section) const {
 std::optional<std::string> Profile::Value(std::string_view section, std::string_view key) const {
   std::uint32_t k = impl_->FindKey(section, key);
   if (k == ini::kNone) return std::nullopt;
-  return impl_->Answer(ini::AnswerValue(impl_->doc.KeyLine(k).value, impl_->doc.lead()));
+  return impl_->Answer(ini::AnswerValue(impl_->doc.KeyLine(k).value, impl_->doc.code_page()));
 }
 
 std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -148,7 +136,7 @@ int Profile::GetInt(std::string_view section, std::string_view key, int def) con
 }
 
 void Profile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  value = ini::CutAtNul(value);
+  value = CutAtNul(value);
   if (impl_->doc.encoding() == ini::Encoding::Ansi) {  // no copy: the value may be as large as a file
     impl_->doc.Set(impl_->Query(section), impl_->Query(key), value);
     return;

@@ -1,11 +1,9 @@
-#include <array>
-
-#include "platform/code_page.h"
+#include "platform/backend.h"
 
 namespace q4t {
 
 // Only the built-in code pages are known here.
-bool OsLeadBytes(unsigned, std::array<bool, 256>&) { return false; }
+bool OsLeadBytes(unsigned, LeadBytes&) { return false; }
 
 unsigned DefaultAnsiCodePage() { return 932; }
 

@@ -4,9 +4,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
-#include "platform/console.h"
+#include "platform/backend.h"
 
 namespace q4t {
 
@@ -21,12 +20,6 @@ void WriteText(Stream stream, std::string_view utf8) {
   FILE* f = stream == Stream::Out ? stdout : stderr;
   std::fwrite(utf8.data(), 1, utf8.size(), f);
   std::fflush(f);
-}
-
-bool ReadLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 bool ChangeDirectory(const std::string& native_path, std::string& error) {

@@ -11,9 +11,9 @@
 #include <map>
 #include <set>
 
-#include "platform/files.h"
 #include "platform/posix/fd_io.h"
 #include "platform/posix/native_names.h"
+#include "platform/system_file_system.h"
 
 namespace q4t {
 
@@ -23,15 +23,13 @@ using posix::ErrnoError;
 using posix::Fd;
 using posix::NativeName;
 
-constexpr char kTempSuffix[] = ".q4t-tmp";
-
 // Errors of link() that mean the file system cannot give a file a second name here.
 bool MeansNoLinks(int code) {
   return code == EPERM || code == EXDEV || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK ||
          code == ENOSYS;
 }
 
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
       : names_(options.code_page, options.prefix_map) {}
@@ -42,11 +40,12 @@ class PosixFileSystem final : public FileSystem {
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
-  Status LinkNoReplace(const std::string& existing, const std::string& link) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
  private:
+  Result<bool> HardLinkNoReplace(const std::string& existing, const std::string& link) override;
+
   Result<NativeName> FindExisting(const std::string& path, const char* operation);
   Result<NativeName> FindNew(const std::string& path, const char* operation);
   // Opens an existing regular file for reading.
@@ -140,8 +139,6 @@ Result<bool> PosixFileSystem::ContentEquals(const std::string& path, std::string
 Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto target = FindNew(path, "write");
   if (!target) return target.error();
-  // A fixed temporary name: a run that died here left at most this one file, and the next
-  // run writes over it.
   const std::string temp = target->path + kTempSuffix;
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.valid()) return ErrnoError(errno, "create", path + kTempSuffix);
@@ -196,7 +193,7 @@ Status PosixFileSystem::CopyNoReplace(const std::string& from, const std::string
   return placed;
 }
 
-Status PosixFileSystem::LinkNoReplace(const std::string& existing, const std::string& link) {
+Result<bool> PosixFileSystem::HardLinkNoReplace(const std::string& existing, const std::string& link) {
   auto source = FindExisting(existing, "link");
   if (!source) return source.error();
   auto target = FindNew(link, "link");
@@ -205,10 +202,10 @@ Status PosixFileSystem::LinkNoReplace(const std::string& existing, const std::st
 
   if (::link(source->path.c_str(), target->path.c_str()) == 0) {
     Wrote(*target, link);
-    return Status::Ok();
+    return true;
   }
   const int e = errno;
-  if (MeansNoLinks(e)) return CopyNoReplace(existing, link);
+  if (MeansNoLinks(e)) return false;
   return ErrnoError(e, "link", link);
 }
 
@@ -218,9 +215,7 @@ Status PosixFileSystem::RenameReplace(const std::string& from, const std::string
   auto target = FindNew(to, "rename");
   if (!target) return target.error();
   if (::rename(source->path.c_str(), target->path.c_str()) != 0) {
-    Error e = ErrnoError(errno, "rename", from);
-    e.detail += " (to \"" + to + "\")";
-    return e;
+    return RenameError(ErrnoError(errno, "rename", from), to);
   }
   names_.Removed(source->folder, source->leaf);
   Wrote(*target, to);

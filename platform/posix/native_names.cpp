@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/path_rules.h"
 #include "platform/text.h"
 
 namespace q4t::posix {
@@ -13,22 +15,14 @@ namespace {
 
 constexpr unsigned kUtf8 = 65001;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The parts between separators, a lead byte's follower never taken for one; empty parts and
-// "." are dropped, as Windows drops them.
+// The parts between separators; empty parts and "." are dropped, as Windows drops them.
 std::vector<std::string_view> PartsOf(std::string_view rest, const CodePage& cp) {
   std::vector<std::string_view> parts;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i <= rest.size();) {
-    const bool end = i == rest.size();
-    const std::size_t len = end ? 1 : cp.CharLength(rest, i);
-    if (end || (len == 1 && IsSeparator(rest[i]))) {
-      std::string_view part = rest.substr(begin, i - begin);
-      if (!part.empty() && part != ".") parts.push_back(part);
-      begin = i + 1;
-    }
-    i += len;
+  for (std::size_t begin = 0; begin <= rest.size();) {
+    const std::size_t end = std::min(FindSeparator(rest, begin, cp), rest.size());
+    const std::string_view part = rest.substr(begin, end - begin);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    begin = end + 1;
   }
   return parts;
 }
@@ -49,26 +43,25 @@ std::u16string KeyOfNative(const std::string& utf8) { return FoldCaseKey(utf8, k
 
 // Whether `path` begins with `prefix`, letter case and the kind of separator aside, and the
 // prefix ends at a boundary ("\\srv\share" does not take "\\srv\shared").
-bool HasPrefix(std::string_view path, std::string_view prefix, unsigned code_page) {
+bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& cp) {
   if (prefix.empty() || path.size() < prefix.size()) return false;
-  auto key = [code_page](std::string_view s) {
-    std::u16string k = FoldCaseKey(s, code_page);
+  auto key = [&cp](std::string_view s) {
+    std::u16string k = FoldCaseKey(s, cp.id());
     for (char16_t& c : k)
       if (c == u'/') c = u'\\';
     return k;
   };
   if (key(path.substr(0, prefix.size())) != key(prefix)) return false;
-  const bool drive = prefix.size() == 2 && prefix[1] == ':';
-  return path.size() == prefix.size() || drive || IsSeparator(prefix.back()) ||
+  const bool drive = prefix.size() == 2 && HasDrive(prefix);
+  return path.size() == prefix.size() || drive || EndsWithSeparator(prefix, cp) ||
          IsSeparator(path[prefix.size()]);
 }
 
 // "\\server\share" at the start of a path with no mapping, for the message.
 std::string_view ShareOf(std::string_view path, const CodePage& cp) {
-  int separators = 0;
-  for (std::size_t i = 2; i < path.size(); i += cp.CharLength(path, i))
-    if (IsSeparator(path[i]) && ++separators == 2) return path.substr(0, i);
-  return path;
+  const std::size_t server_end = FindSeparator(path, 2, cp);
+  if (server_end == std::string_view::npos) return path;
+  return path.substr(0, FindSeparator(path, server_end + 1, cp));
 }
 
 }  // namespace
@@ -80,9 +73,9 @@ NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, 
 
 Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const char* operation) const {
   for (const auto& [prefix, local] : prefix_map_)
-    if (HasPrefix(path, prefix, code_page_)) return Start{local, path.substr(prefix.size())};
+    if (HasPrefix(path, prefix, *cp_)) return Start{local, path.substr(prefix.size())};
 
-  const bool drive = path.size() >= 2 && path[1] == ':';
+  const bool drive = HasDrive(path);
   const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
   if (drive || share) {
     const std::string_view what = drive ? path.substr(0, 2) : ShareOf(path, *cp_);
@@ -114,47 +107,54 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
   const std::vector<std::string_view> parts = PartsOf(start->rest, *cp_);
 
   NativeName name;
-  std::string current = start->base;
-  std::size_t k = 0;
-  std::string folder_key;
-  if (parts.size() > 1) {
-    folder_key = start->base + '\0' +
-                 std::string(start->rest.substr(0, parts[parts.size() - 2].data() +
-                                                       parts[parts.size() - 2].size() - start->rest.data()));
-    if (auto known = folders_.find(folder_key); known != folders_.end()) {
-      current = known->second;
-      k = parts.size() - 1;
-    }
-  }
-  for (; k < parts.size(); ++k) {
-    if (k + 1 == parts.size() && k > 0 && !folder_key.empty()) folders_.try_emplace(folder_key, current);
-    auto utf8 = ToUtf8(parts[k], path, operation);
-    if (!utf8) return utf8.error();
-    const bool last = k + 1 == parts.size();
-    std::string leaf = *utf8;
-    bool found = leaf == ".." || Present(Join(current, leaf));
-    if (!found) {
-      if (const std::string* on_disk = FindIgnoringCase(current, parts[k])) {
-        leaf = *on_disk;
-        found = true;
-      }
-    }
-    if (!found && !last) return name;  // a folder on the way is missing
-    if (last) {
-      name.folder = current.empty() ? "." : current;
-      name.leaf = leaf;
-      name.exists = found;
-    }
-    current = Join(current, leaf);
-  }
-  name.folder_exists = true;
   if (parts.empty()) {  // the start folder itself
-    current = current.empty() ? "." : current;
-    name.folder = current;
-    name.exists = Present(current);
+    name.path = name.folder = start->base.empty() ? "." : start->base;
+    name.exists = Present(name.path);
+    name.folder_exists = true;
+    return name;
   }
-  name.path = current;
+  auto found = FolderOf(start->base, std::span(parts).first(parts.size() - 1), path, operation);
+  if (!found) return found.error();
+  if (!found->has_value()) return name;  // a folder on the way is missing
+  const std::string& folder = **found;
+  auto entry = EntryIn(folder, parts.back(), path, operation);
+  if (!entry) return entry.error();
+  name.path = Join(folder, entry->leaf);
+  name.folder = folder.empty() ? "." : folder;
+  name.leaf = std::move(entry->leaf);
+  name.exists = entry->exists;
+  name.folder_exists = true;
   return name;
+}
+
+Result<std::optional<std::string>> NativeNames::FolderOf(const std::string& base,
+                                                         std::span<const std::string_view> parts,
+                                                         const std::string& path, const char* operation) {
+  if (parts.empty()) return std::optional(base);
+  // The parts, each closed by a backslash. A part never ends in a lead byte that could take
+  // that backslash as its second byte, so the key reads back as exactly these parts.
+  std::string key = base + '\0';
+  for (std::string_view part : parts) key.append(part).append(1, '\\');
+  if (auto known = folders_.find(key); known != folders_.end()) return std::optional(known->second);
+
+  std::string folder = base;
+  for (std::string_view part : parts) {
+    auto entry = EntryIn(folder, part, path, operation);
+    if (!entry) return entry.error();
+    if (!entry->exists) return std::optional<std::string>();
+    folder = Join(folder, entry->leaf);
+  }
+  folders_.emplace(std::move(key), folder);
+  return std::optional(std::move(folder));
+}
+
+Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::string_view part,
+                                                const std::string& path, const char* operation) {
+  auto utf8 = ToUtf8(part, path, operation);
+  if (!utf8) return utf8.error();
+  if (*utf8 == ".." || Present(Join(folder, *utf8))) return Entry{std::move(*utf8), true};
+  if (const std::string* on_disk = FindIgnoringCase(folder, part)) return Entry{*on_disk, true};
+  return Entry{std::move(*utf8), false};
 }
 
 const std::string* NativeNames::FindIgnoringCase(const std::string& folder, std::string_view part) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -43,10 +44,21 @@ class NativeNames {
     std::string base;       // the folder the rest is relative to; empty for the current one
     std::string_view rest;  // what follows the prefix
   };
+  // A name looked up in a folder.
+  struct Entry {
+    std::string leaf;  // in UTF-8, spelled as on disk where an entry was found
+    bool exists;
+  };
   Result<Start> StartOf(std::string_view path, const char* operation) const;
   Result<std::string> ToUtf8(std::string_view part, const std::string& path, const char* operation) const;
-  // The entry of `folder` whose name folds to the same key as `part`, if any; one listing of a
-  // folder serves every later lookup in it.
+  // The folder that `parts` lead to from `base`, or nullopt when one on the way is missing.
+  // A folder once found is remembered: a run touches thousands of files in the same few.
+  Result<std::optional<std::string>> FolderOf(const std::string& base,
+                                              std::span<const std::string_view> parts,
+                                              const std::string& path, const char* operation);
+  // `part` in `folder`: as spelled when that exists, else the entry that matches ignoring case.
+  Result<Entry> EntryIn(const std::string& folder, std::string_view part, const std::string& path,
+                        const char* operation);
   const std::string* FindIgnoringCase(const std::string& folder, std::string_view part);
   Listing& ListingOf(const std::string& folder);
 
@@ -54,8 +66,7 @@ class NativeNames {
   std::optional<CodePage> cp_;
   std::vector<std::pair<std::string, std::string>> prefix_map_;
   std::unordered_map<std::string, Listing> listings_;
-  // Folders already found on the way to a file, by the path that named them (start folder and
-  // the parts as given): a run touches thousands of files in the same few folders.
+  // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;
 };
 

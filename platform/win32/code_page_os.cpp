@@ -1,12 +1,10 @@
 #include <windows.h>
 
-#include <array>
-
-#include "platform/code_page.h"
+#include "platform/backend.h"
 
 namespace q4t {
 
-bool OsLeadBytes(unsigned id, std::array<bool, 256>& lead) {
+bool OsLeadBytes(unsigned id, LeadBytes& lead) {
   CPINFO info;
   if (!IsValidCodePage(id) || !GetCPInfo(id, &info)) return false;
   lead = {};

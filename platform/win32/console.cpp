@@ -1,9 +1,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <iostream>
 
-#include "platform/console.h"
+#include "platform/backend.h"
 #include "platform/text.h"
 
 namespace q4t {
@@ -38,12 +37,6 @@ void WriteText(Stream stream, std::string_view utf8) {
   }
   DWORD written;
   WriteFile(h, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-}
-
-bool ReadLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 bool ChangeDirectory(const std::string& native_path, std::string& error) {

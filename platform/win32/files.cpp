@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/system_file_system.h"
 #include "platform/text.h"
 #include "platform/win32/win_error.h"
 
@@ -18,7 +18,6 @@ using win32::Handle;
 using win32::LastError;
 using win32::SystemError;
 
-constexpr char kTempSuffix[] = ".q4t-tmp";
 constexpr DWORD kChunk = 64 * 1024;
 
 HANDLE OpenShared(const std::string& name) {
@@ -68,7 +67,7 @@ bool FlushCopy(const std::string& temp) {
   return flushed;
 }
 
-class Win32FileSystem final : public FileSystem {
+class Win32FileSystem final : public SystemFileSystem {
  public:
   explicit Win32FileSystem(const FileSystemOptions& options) : code_page_(options.code_page) {}
 
@@ -78,11 +77,12 @@ class Win32FileSystem final : public FileSystem {
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
-  Status LinkNoReplace(const std::string& existing, const std::string& link) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string&) override { return Status::Ok(); }
 
  private:
+  Result<bool> HardLinkNoReplace(const std::string& existing, const std::string& link) override;
+
   // The name as the A functions read it, in the process's ANSI code page.
   Result<std::string> Name(const std::string& path, const char* operation) const;
   Status CopyToTemp(const std::string& from, const std::string& to, const std::string& temp);
@@ -156,8 +156,6 @@ Result<bool> Win32FileSystem::ContentEquals(const std::string& path, std::string
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
-  // A fixed temporary name: a run that died here left at most this one file, and the next
-  // run writes over it.
   const std::string temp = *name + kTempSuffix;
   Handle h(
       CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -200,15 +198,15 @@ Status Win32FileSystem::CopyNoReplace(const std::string& from, const std::string
   return SystemError(code, "copy", to);
 }
 
-Status Win32FileSystem::LinkNoReplace(const std::string& existing, const std::string& link) {
+Result<bool> Win32FileSystem::HardLinkNoReplace(const std::string& existing, const std::string& link) {
   auto source = Name(existing, "link");
   if (!source) return source.error();
   auto target = Name(link, "link");
   if (!target) return target.error();
   if (GetFileAttributesA(source->c_str()) == INVALID_FILE_ATTRIBUTES) return LastError("link", existing);
-  if (CreateHardLinkA(target->c_str(), source->c_str(), nullptr)) return Status::Ok();
+  if (CreateHardLinkA(target->c_str(), source->c_str(), nullptr)) return true;
   const DWORD code = GetLastError();
-  if (MeansNoLinks(code)) return CopyNoReplace(existing, link);
+  if (MeansNoLinks(code)) return false;
   return SystemError(code, "link", link);
 }
 
@@ -219,9 +217,7 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
   if (!target) return target.error();
   if (MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return Status::Ok();
-  Error e = LastError("rename", from);
-  e.detail += " (to \"" + to + "\")";
-  return e;
+  return RenameError(LastError("rename", from), to);
 }
 
 }  // namespace

@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/backend.h"
 #include "platform/win32/win_error.h"
 
 namespace q4t {
 
-// Asked in UTF-16 and converted, so that a folder name the code page cannot hold is an error
-// rather than a path full of question marks.
-Result<std::string> OwnExecutablePath(unsigned cp) {
+Result<std::u16string> OwnExecutablePathUtf16() {
   std::u16string wide(MAX_PATH, u'\0');
   for (;;) {
     const DWORD n =
@@ -18,17 +15,10 @@ Result<std::string> OwnExecutablePath(unsigned cp) {
     if (n == 0) return win32::LastError("find the program", "");
     if (n < wide.size()) {
       wide.resize(n);
-      break;
+      return wide;
     }
     wide.resize(wide.size() * 2);
   }
-  auto ansi = Utf16ToAnsi(wide, cp);
-  if (!ansi) {
-    auto shown = Utf16ToAnsi(wide, cp, /*lenient=*/true);
-    return Error{Error::Kind::Encoding, "find the program", shown ? *shown : Utf16ToUtf8(wide), 0,
-                 "its path cannot be written in code page " + std::to_string(cp)};
-  }
-  return ansi;
 }
 
 }  // namespace q4t

@@ -25,7 +25,9 @@ void ExpectNamesAndTexts(const Expected<Enum> (&rows)[N], std::type_identity_t<c
   for (const Expected<Enum>& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_STREQ(name(row.value), row.name);
-    if (text != nullptr) EXPECT_STREQ(text(row.value), row.text);
+    if (text != nullptr) {
+      EXPECT_STREQ(text(row.value), row.text);
+    }
   }
 }
 

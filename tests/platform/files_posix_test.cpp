@@ -42,6 +42,8 @@ TEST_F(PrefixMapTest, DrivesAndSharesLeadToTheirFolders) {
       {"E:\\u008.ini", ""},
       {"\\\\server\\shared\\u009.ini", ""},
       {"\\\\other\\share\\u010.ini", ""},
+      // The share's name ends in 表, whose second byte is 0x5C: 表x is another share.
+      {"\\\\server\\" + kHyo + "x\\u011.ini", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -102,6 +104,32 @@ TEST_F(FilesTest, FilesThisObjectMadeAreFoundByAnySpelling) {
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().kind, Error::Kind::Exists);
   EXPECT_EQ(AllFiles(), (Files{{"a.ini", "a"}, {"b.ini", "a"}, {"d.ini", "a"}}));
+}
+
+TEST_F(FilesTest, EachRememberedFolderAnswersOnlyForItself) {
+  // Folders whose names run into each other, one with a second byte 0x5C; every spelling of a
+  // folder (case, separators, "." and empty parts) must meet the same one, the second time from
+  // memory, and never a neighbour.
+  Put("a/b/f", "a/b");
+  Put("ab/f", "ab");
+  Put("a/f", "a");
+  Put("表/b/f", "表/b");
+  Put("表b/f", "表b");
+  const struct {
+    std::string name, content;
+  } cases[] = {
+      {"a\\b\\f", "a/b"},        {"ab\\f", "ab"},        {"a\\f", "a"},
+      {"A/./B//F", "a/b"},       {"AB\\.\\F", "ab"},     {kHyo + "\\b\\f", "表/b"},
+      {kHyo + "/B/./f", "表/b"}, {kHyo + "b\\f", "表b"}, {kHyo + "B\\\\F", "表b"},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + (pass ? " (remembered)" : ""));
+      auto read = fs_->ReadFile(At(c.name));
+      ASSERT_TRUE(read.ok()) << read.error().Describe();
+      EXPECT_EQ(*read, c.content);
+    }
+  }
 }
 
 TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {

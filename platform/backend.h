@@ -1,0 +1,61 @@
+// The seam: every operation that a backend (platform/win32/, platform/posix/) supplies, and
+// nothing more. A backend is one folder of sources, chosen at build time, that defines exactly
+// what this header declares; whatever both platforms do alike is written once, above the seam,
+// in platform/. A new operation is declared here, defined in both backends, and exposed to the
+// core through the header of its topic (code_page.h, text.h, files.h, console.h), which
+// includes this one.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace q4t {
+
+class FileSystem;
+struct FileSystemOptions;
+
+// ---- Code pages (code_page.h)
+
+// Which bytes begin a double-byte character.
+using LeadBytes = std::array<bool, 256>;
+// The lead bytes of code page `id` as the system knows them; false when it does not know the
+// code page. Asked only for code pages that are not built in.
+bool OsLeadBytes(unsigned id, LeadBytes& lead);
+// The code page a Windows A function would use: GetACP() on Windows, 932 elsewhere.
+unsigned DefaultAnsiCodePage();
+
+// ---- Text (text.h)
+
+// Bytes in code page `cp` to UTF-16. Invalid sequences are an Encoding error unless `lenient`,
+// in which case each undecodable byte becomes U+FFFD (for display only).
+Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient = false);
+// UTF-16 to code page `cp`. A character without a mapping is an Encoding error unless
+// `lenient`, in which case it becomes '?', as the Windows A functions answer it.
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient = false);
+
+// ---- Files (files.h)
+
+// The file system of this machine. The backend's class derives from SystemFileSystem
+// (system_file_system.h), which supplies what both platforms do alike.
+std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options);
+// The full path of the running executable, in UTF-16.
+Result<std::u16string> OwnExecutablePathUtf16();
+
+// ---- Console (console.h)
+
+enum class Stream { Out, Err };
+// Prepares the process's console (locale on POSIX). Call once at start.
+void InitConsole();
+bool IsTerminal(Stream stream);
+bool StdinIsTerminal();
+// Writes UTF-8 text, converted to what the terminal shows (UTF-16 to a Windows console; the
+// locale's encoding elsewhere). Text for a pipe or file is written as UTF-8.
+void WriteText(Stream stream, std::string_view utf8);
+// Changes the process's current directory; false with `error` (UTF-8) when it cannot.
+bool ChangeDirectory(const std::string& native_path, std::string& error);
+
+}  // namespace q4t

@@ -1,0 +1,21 @@
+// The executable's own path in the settings file's code page. The backend finds it in UTF-16,
+// so that a folder name the code page cannot hold is an error rather than a path full of
+// question marks.
+#include <string>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace q4t {
+
+Result<std::string> OwnExecutablePath(unsigned cp) {
+  auto wide = OwnExecutablePathUtf16();
+  if (!wide) return wide.error();
+  auto ansi = Utf16ToAnsi(*wide, cp);
+  if (ansi) return ansi;
+  auto shown = Utf16ToAnsi(*wide, cp, /*lenient=*/true);
+  return Error{Error::Kind::Encoding, "find the program", shown ? *shown : Utf16ToUtf8(*wide), 0,
+               "its path cannot be written in code page " + std::to_string(cp)};
+}
+
+}  // namespace q4t
