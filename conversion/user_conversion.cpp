@@ -64,9 +64,8 @@ Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
                      std::string_view value) {
   file.Set(section, key, value);
-  auto at_risk = [](char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
-  };
+  // White space and the other control characters are trimmed from a value's ends when read.
+  auto at_risk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\''; };
   if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
   if (file.GetString(section, key, "") != value)
     file.Set(section, key, std::string("\"").append(value).append("\""));
