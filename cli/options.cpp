@@ -67,6 +67,10 @@ ParseOutcome ParseOptions(int argc, char** argv) {
         return out;
       }
       o.folder = folders.front();
+      if (o.folder.empty()) {
+        out.error = "フォルダの指定が空です (FOLDER is empty)";
+        return out;
+      }
     }
     if (parsed.count("map")) {
       for (const std::string& m : parsed["map"].as<std::vector<std::string>>()) {

@@ -45,6 +45,7 @@ constexpr Term<SkipReason> kSkipReasons[] = {
     {SkipReason::Empty, "empty", "ユーザIDが空です"},
     {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
     {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+    {SkipReason::NotInCodePage, "not_in_code_page", "文字として読めないバイトを含みます"},
     {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
     {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
     {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
@@ -167,7 +168,12 @@ Message DoneMessage(const RunReport& report, unsigned code_page) {
         "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
         "す:" +
         copies;
-  bool clean = skipped.empty() && copies.empty();
+  // Only a flush after the switch can have failed here: the files are in place, but the
+  // system did not confirm that they reached the disk.
+  std::string unsure =
+      Lines(report.write_errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
+  if (!unsure.empty()) text += "\n\nただし、ディスクへの書き込みを確認できませんでした:" + unsure;
+  bool clean = skipped.empty() && copies.empty() && unsure.empty();
   return {MessageId::Done, text, clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
 }
 

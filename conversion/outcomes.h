@@ -23,9 +23,10 @@ enum class SettingsState {
 };
 
 enum class SkipReason {
-  Empty,         // the user ID is empty
-  DotName,       // "." or ".."
-  BadCharacter,  // \ / : * ? " < > | or a control character
+  Empty,          // the user ID is empty
+  DotName,        // "." or ".."
+  BadCharacter,   // \ / : * ? " < > | or a control character
+  NotInCodePage,  // not text in the settings file's code page: no file name can be made of it
   TrailingSpaceOrDot,
   DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
@@ -73,8 +74,10 @@ struct RunReport {
   std::vector<WrittenUser> converted;  // for a dry run: the files that would be written
   std::vector<SkippedUser> skipped;
   std::vector<CopyProblem> copy_problems;
-  std::vector<Error> write_errors;  // per-user files not written, or the switch's failure
-  bool resumed_switch = false;      // a backup from an interrupted switch was found and kept
+  // Per-user files not written, or the switch's failure; for a converted run, a flush after
+  // the switch that failed.
+  std::vector<Error> write_errors;
+  bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
 };
 
 // Going back to single-user mode.

@@ -25,13 +25,23 @@ Result<Profile> LoadUserFile(const ConversionContext& context, const std::string
   return bytes.error();
 }
 
+bool SameContent(FileSystem& fs, const std::string& source, const std::string& copy) {
+  auto bytes = fs.ReadFile(source);
+  if (!bytes) return false;
+  auto same = fs.ContentEquals(copy, *bytes);
+  return same.ok() && *same;
+}
+
 // What the outcome of a copy means for the user: nullopt when the user has the copy.
 // `previous_file_path` is the "FilePath" of the user's existing per-user file.
-std::optional<CopyProblem> CopyProblemOf(const Status& copied, const UserPlan& plan,
+std::optional<CopyProblem> CopyProblemOf(FileSystem& fs, const Status& copied, const UserPlan& plan,
                                          const std::optional<std::string>& previous_file_path) {
   if (copied) return std::nullopt;
-  // A copy this tool made in an interrupted earlier run is still the user's own.
-  if (copied.error().kind == Error::Kind::Exists && previous_file_path == plan.copy->target)
+  // A copy this tool made in an interrupted earlier run is still the user's own: the user's
+  // earlier file names it, or (stopped before that file was written) it is the source byte
+  // for byte, as the copy would be now.
+  if (copied.error().kind == Error::Kind::Exists &&
+      (previous_file_path == plan.copy->target || SameContent(fs, plan.copy->source, plan.copy->target)))
     return std::nullopt;
   return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
                      copied.error().detail};
@@ -50,16 +60,17 @@ Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
 
 }  // namespace
 
-// A value read from between quotes, or with white space at either end, would lose them in a
-// plain "key=value" line; such a value is written between quotes again.
-void SetValueExactly(Profile& file, const std::string& section, const std::string& key,
-                     const std::string& value) {
+// Writes `value` so that it reads back as itself. A value read from between quotes, or with
+// white space at either end, would lose them in a plain "key=value" line; such a value is
+// written between quotes again.
+void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
+                     std::string_view value) {
   file.Set(section, key, value);
-  auto at_risk = [](char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
-  };
+  // White space and the other control characters are trimmed from a value's ends when read.
+  auto at_risk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\''; };
   if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return;
-  if (file.GetString(section, key, "") != value) file.Set(section, key, "\"" + value + "\"");
+  if (file.GetString(section, key, "") != value)
+    file.Set(section, key, std::string("\"").append(value).append("\""));
 }
 
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
@@ -96,12 +107,13 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
     return out;
   }
   auto previous_file_path = user_file->Value(plan.user_id, kFilePathKey);
-  for (const auto& [key, value] : context.settings.Entries(plan.user_id))
+  context.settings.VisitEntries(plan.user_id, [&](std::string_view key, std::string_view value) {
     SetValueExactly(*user_file, plan.user_id, key, value);
+  });
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
-    out.copy_problem = CopyProblemOf(context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan,
-                                     previous_file_path);
+    out.copy_problem = CopyProblemOf(
+        context.fs, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan, previous_file_path);
     if (!out.copy_problem) {
       user_file->Set(plan.user_id, kFilePathKey, plan.copy->target);
       out.written.data_file = plan.copy->target;
@@ -120,7 +132,7 @@ UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) 
   if (!plan.copy) return out;
   auto user_file = LoadUserFile(context, plan.settings_file);
   auto previous_file_path = user_file ? user_file->Value(plan.user_id, kFilePathKey) : std::nullopt;
-  out.copy_problem = CopyProblemOf(CopyCheck(context.fs, *plan.copy), plan, previous_file_path);
+  out.copy_problem = CopyProblemOf(context.fs, CopyCheck(context.fs, *plan.copy), plan, previous_file_path);
   if (!out.copy_problem) out.written.data_file = plan.copy->target;
   return out;
 }

@@ -18,6 +18,16 @@ struct Splice {
   std::uint32_t id;  // the section, or the key
 };
 
+// Whether `s` ends in a lead byte with no second byte: whatever is written next (a ']', an '=',
+// the line break) would be read as its second byte, and the name or value would change. A NUL
+// after it ends the character instead, and since names and values are read up to their first
+// NUL, they read back as they were.
+bool EndsInLoneLead(std::string_view s, const CodePage& code_page) {
+  const std::size_t last = code_page.LastCharStart(s);
+  return last != std::string_view::npos && code_page.IsLeadByte(static_cast<unsigned char>(s[last])) &&
+         code_page.CharLength(s, last) == 1;
+}
+
 }  // namespace
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -50,8 +60,10 @@ LineRef Document::Write(std::string line) {
 
 std::uint32_t Document::AddSection(std::string_view name) {
   std::string header;
-  header.reserve(name.size() + 2);
-  header.append("[").append(name).append("]");
+  header.reserve(name.size() + 3);
+  header.append("[").append(name);
+  if (EndsInLoneLead(name, code_page_)) header += '\0';
+  header.append("]");
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
   sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0});
   // Hashed as the header reads back, which is what every later lookup compares against.
@@ -61,8 +73,11 @@ std::uint32_t Document::AddSection(std::string_view name) {
 
 void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view value) {
   std::string line;
-  line.reserve(key.size() + 1 + value.size());
-  line.append(key).append("=").append(value);
+  line.reserve(key.size() + 3 + value.size());
+  line.append(key);
+  if (EndsInLoneLead(key, code_page_)) line += '\0';
+  line.append("=").append(value);
+  if (EndsInLoneLead(value, code_page_)) line += '\0';
   std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
   keys_.push_back(Write(std::move(line)));
   written_key_section_.push_back(s);
@@ -79,8 +94,9 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
 void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   std::string_view name = KeyLine(k).name;
   std::string line;
-  line.reserve(name.size() + 1 + value.size());
+  line.reserve(name.size() + 2 + value.size());
   line.append(name).append("=").append(value);
+  if (EndsInLoneLead(value, code_page_)) line += '\0';
   if (keys_[k] & kWritten) {
     written_[keys_[k] & ~kWritten] = std::move(line);
     return;
@@ -98,9 +114,18 @@ std::string Document::Render() const {
     return a.at != b.at ? a.at < b.at : a.insert > b.insert;
   });
 
+  // The whole output at once: grown by doubling, a large line would be held up to three times.
+  std::size_t size = text_.size() + 3;
+  for (const std::string& line : written_) size += line.size() + kBreak.size();
   std::string out;
-  out.reserve(text_.size() + 64);
+  out.reserve(size);
   bool open = open_end_;  // the output so far ends inside a line
+  // Ends the text's last line; a lone lead byte there must not take the line break.
+  auto close_line = [&] {
+    if (EndsInLoneLead(text_, code_page_)) out += '\0';
+    out.append(kBreak);
+    open = false;
+  };
   auto put_line = [&](std::string_view line) { out.append(line).append(kBreak); };
   std::size_t pos = 0;
   for (const Splice& sp : splices) {
@@ -117,13 +142,13 @@ std::string Document::Render() const {
       pos = bounds.end;
       continue;
     }
-    if (sp.at == text_.size() && open) out.append(kBreak), open = false;
+    if (sp.at == text_.size() && open) close_line();
     for (std::uint32_t k : added_keys_[sections_[sp.id].added])
       if (!Gone(k)) put_line(LineText(keys_[k]));
   }
   out.append(text_, pos, std::string::npos);
   for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
-    if (open) out.append(kBreak), open = false;
+    if (open) close_line();
     put_line(LineText(sections_[s].header));
     if (sections_[s].added == kNone) continue;
     for (std::uint32_t k : added_keys_[sections_[s].added])

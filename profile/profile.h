@@ -13,6 +13,7 @@
 // WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ class Profile {
   // Every key of the section with its value, in file order, as KeyNames and GetString would
   // answer them one by one; one pass over the section instead of a lookup per key.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+  // The same entries handed to `visit` one at a time, as views valid only during the call: no
+  // copy of the values is made for a file in the ANSI code page, so a section as large as
+  // the file is not held twice.
+  void VisitEntries(std::string_view section,
+                    const std::function<void(std::string_view key, std::string_view value)>& visit) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.

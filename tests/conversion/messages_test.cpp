@@ -44,6 +44,7 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {SkipReason::Empty, "empty", "ユーザIDが空です"},
       {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
       {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+      {SkipReason::NotInCodePage, "not_in_code_page", "文字として読めないバイトを含みます"},
       {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
       {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
       {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
