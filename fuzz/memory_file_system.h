@@ -5,9 +5,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/files.h"
+#include "platform/path_rules.h"
 
 namespace q4t::fuzz {
 
@@ -36,6 +38,16 @@ class MemoryFileSystem : public FileSystem {
   Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
     if (const std::string* bytes = Get(p)) return *bytes == b;
     return Missing("compare", p);
+  }
+  Result<std::vector<std::string>> ListFiles(const std::string& folder) override {
+    std::vector<std::string> names;
+    const std::string key = Key(folder);
+    for (const auto& [file_key, file] : files) {
+      std::size_t cut = FindLastSeparator(file.name, code_page_);
+      std::string dir = cut == std::string::npos ? "" : file.name.substr(0, cut + 1);
+      if (Key(dir) == key) names.push_back(file.name.substr(dir.size()));
+    }
+    return names;
   }
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     auto [it, fresh] = files.try_emplace(Key(p), File{p, ""});

@@ -72,6 +72,10 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("compare", p)) return *e;
     return real_.ContentEquals(p, b);
   }
+  Result<std::vector<std::string>> ListFiles(const std::string& f) override {
+    if (auto e = Enter("list", f)) return *e;
+    return real_.ListFiles(f);
+  }
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     if (auto e = Enter("write", p)) return *e;
     return real_.WriteFileAtomic(p, b);
