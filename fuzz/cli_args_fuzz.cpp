@@ -27,7 +27,15 @@ std::vector<std::string> Written(const Options& o) {
   if (o.help) args.push_back("--help");
   if (o.version) args.push_back("--version");
   if (o.code_page) args.push_back("--codepage=" + std::to_string(o.code_page));
-  for (const auto& [prefix, dir] : o.maps) args.push_back("--map=" + prefix + ":=" + dir);
+  for (const auto& [prefix, dir] : o.maps) {
+    // The "--map=value" form takes no line break in the value, and a value of its own must
+    // not start with '-': each is written in the form that can carry it.
+    const std::string value = prefix + ":=" + dir;
+    if (value.find_first_of("\r\n") == std::string::npos)
+      args.push_back("--map=" + value);
+    else
+      args.insert(args.end(), {"--map", value});
+  }
   args.push_back("--");
   args.push_back(o.folder);
   return args;
