@@ -48,4 +48,47 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+std::string RevertJsonReport(const RevertReport& r, int exit_code, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
+  json j;
+  j["mode"] = "revert";
+  j["outcome"] = RevertOutcomeName(r.outcome);
+  j["exit_code"] = exit_code;
+  j["settings_file"] = text(r.settings_path);
+  j["backup_file"] = text(r.backup_path);
+  if (!r.kept_backup_path.empty()) j["kept_backup_file"] = text(r.kept_backup_path);
+  j["finishing_interrupted_revert"] = r.finishing;
+  j["switched"] = r.switched;
+  j["reverted"] = json::array();
+  for (const RevertedUser& u : r.reverted)
+    j["reverted"].push_back({{"user", text(u.user_id)},
+                             {"settings_file", text(u.settings_file)},
+                             {"added", u.added},
+                             {"changed", u.changed}});
+  j["kept"] = json::array();
+  for (const KeptUser& u : r.kept)
+    j["kept"].push_back({{"user", text(u.user_id)},
+                         {"reason", KeptReasonName(u.reason)},
+                         {"message", KeptUserText(u)},
+                         {"detail", u.detail}});
+  j["left_alone"] = json::array();
+  for (const LeftAloneFile& f : r.left_alone)
+    j["left_alone"].push_back({{"file", text(f.file)},
+                               {"reason", LeftAloneReasonName(f.reason)},
+                               {"message", LeftAloneReasonText(f.reason)},
+                               {"detail", f.detail}});
+  j["data_copies"] = json::array();
+  for (const DataCopyUser& u : r.data_copies)
+    j["data_copies"].push_back({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
+  j["marker_content"] = json::array();
+  for (const std::string& line : r.marker_extra) j["marker_content"].push_back(text(line));
+  j["changed_files"] = json::array();
+  for (const std::string& path : r.changed_files) j["changed_files"].push_back(text(path));
+  j["errors"] = json::array();
+  if (r.error)
+    j["errors"].push_back(
+        {{"operation", r.error->operation}, {"path", text(r.error->path)}, {"detail", r.error->detail}});
+  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace q4t::cli

@@ -3,6 +3,7 @@
 
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/revert_command.h"
 #include "cli/terminal_front_end.h"
 #include "conversion/conversion_run.h"
 #include "conversion/installation_names.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     fs_options.prefix_map.emplace_back(*ansi, dir);
   }
   auto fs = OpenSystemFileSystem(fs_options);
+  if (o.revert) return RunRevertCommand(o, *fs, *page);
 
   ProbeResult probe = ProbeSettings(*fs, kSettingsFileName, *page);
   if (probe.state != SettingsState::Ready) {
@@ -76,9 +78,7 @@ int main(int argc, char** argv) {
     return Finish(o, probe, nullptr, kNothingToConvert, code_page);
   }
   if (!o.dry_run && !o.yes && !StdinIsTerminal()) {
-    WriteText(Stream::Err,
-              "q4t-convert: 確認のための端末がありません。--yes を指定してください "
-              "(no terminal to confirm on: use --yes)\n");
+    WriteText(Stream::Err, NoTerminalText());
     return Finish(o, probe, nullptr, kUsage, code_page);
   }
   TerminalFrontEnd ui(probe.users, code_page, o.copy_data, o.yes, o.json);

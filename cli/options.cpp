@@ -7,6 +7,8 @@ namespace q4t::cli {
 std::string HelpText() {
   return "使い方: q4t-convert [--copy-data] [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
          "                    [--map X:=DIR]... [FOLDER]\n"
+         "        q4t-convert --revert [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
+         "                    [--map X:=DIR]... [FOLDER]\n"
          "\n"
          "FOLDER (既定: 現在のフォルダ) の KumoTaba.ini をマルチユーザモードに変換します。\n"
          "Converts KumoTaba.ini in FOLDER (default: the current folder) to multi-user mode:\n"
@@ -14,6 +16,10 @@ std::string HelpText() {
          "KumoTaba.ini holding only the multi-user marker.\n"
          "\n"
          "  --copy-data     give every user a private copy of the data file (USER.kvt)\n"
+         "  --revert        back to single-user mode: KumoTaba.ini.old with every user's\n"
+         "                  current settings from the per-user files; the former backup is\n"
+         "                  kept as KumoTaba.ini.old.N; nothing is deleted\n"
+         "                  (マルチユーザモードからシングルユーザモードに戻します)\n"
          "  --dry-run       show what would be done; change nothing\n"
          "  -y, --yes       do not ask for confirmation\n"
          "  --json          print the outcome as one JSON object on standard output\n"
@@ -26,7 +32,14 @@ std::string HelpText() {
          "\n"
          "Exit codes: 0 converted (with --dry-run: a conversion is possible),\n"
          "  1 nothing to convert, 2 usage error, 3 aborted with nothing switched,\n"
-         "  4 cancelled.\n";
+         "  4 cancelled. With --revert: 0 reverted (with --dry-run: possible),\n"
+         "  1 nothing to revert, 2 usage error, 3 refused or stopped, 4 cancelled.\n";
+}
+
+std::string NoTerminalText() {
+  return "q4t-convert: 確認のための端末がありません。--yes を指定してください (no terminal to confirm on: "
+         "use "
+         "--yes)\n";
 }
 
 ParseOutcome ParseOptions(int argc, char** argv) {
@@ -34,14 +47,18 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   Options& o = out.options;
   cxxopts::Options spec("q4t-convert");
   spec.add_options()("copy-data", "", cxxopts::value<bool>(o.copy_data))(
-      "dry-run", "", cxxopts::value<bool>(o.dry_run))("y,yes", "", cxxopts::value<bool>(o.yes))(
-      "json", "", cxxopts::value<bool>(o.json))("codepage", "", cxxopts::value<unsigned>())(
-      "map", "", cxxopts::value<std::vector<std::string>>())("help", "", cxxopts::value<bool>(o.help))(
-      "version", "", cxxopts::value<bool>(o.version))("folder", "",
-                                                      cxxopts::value<std::vector<std::string>>());
+      "revert", "", cxxopts::value<bool>(o.revert))("dry-run", "", cxxopts::value<bool>(o.dry_run))(
+      "y,yes", "", cxxopts::value<bool>(o.yes))("json", "", cxxopts::value<bool>(o.json))(
+      "codepage", "", cxxopts::value<unsigned>())("map", "", cxxopts::value<std::vector<std::string>>())(
+      "help", "", cxxopts::value<bool>(o.help))("version", "", cxxopts::value<bool>(o.version))(
+      "folder", "", cxxopts::value<std::vector<std::string>>());
   spec.parse_positional({"folder"});
   try {
     auto parsed = spec.parse(argc, argv);
+    if (o.revert && o.copy_data) {
+      out.error = "--revert と --copy-data は同時に指定できません (--revert takes no --copy-data)";
+      return out;
+    }
     if (parsed.count("codepage")) o.code_page = parsed["codepage"].as<unsigned>();
     if (parsed.count("folder")) {
       const auto& folders = parsed["folder"].as<std::vector<std::string>>();
@@ -50,6 +67,10 @@ ParseOutcome ParseOptions(int argc, char** argv) {
         return out;
       }
       o.folder = folders.front();
+      if (o.folder.empty()) {
+        out.error = "フォルダの指定が空です (FOLDER is empty)";
+        return out;
+      }
     }
     if (parsed.count("map")) {
       for (const std::string& m : parsed["map"].as<std::vector<std::string>>()) {

@@ -9,6 +9,7 @@ namespace q4t::cli {
 
 struct Options {
   bool copy_data = false;
+  bool revert = false;  // back to single-user mode instead of converting
   bool dry_run = false;
   bool yes = false;
   bool json = false;
@@ -26,8 +27,11 @@ struct ParseOutcome {
 
 ParseOutcome ParseOptions(int argc, char** argv);
 std::string HelpText();
+// Said when a run would have to ask and standard input is no terminal (and there is no --yes).
+std::string NoTerminalText();
 
 // Exit codes, documented in --help and the README.
+// With --revert: 0 reverted (or possible), 1 nothing to revert, 3 refused or stopped.
 enum ExitCode : int {
   kConverted = 0,         // converted (or, with --dry-run, a conversion is possible)
   kNothingToConvert = 1,  // no settings file, already multi-user, no users, empty list

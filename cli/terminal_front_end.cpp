@@ -45,7 +45,7 @@ void TerminalFrontEnd::Progress(int done, int total) {
   static const bool terminal = IsTerminal(Stream::Err);
   if (total < 200 || !terminal) return;
   if (done % 100 != 0 && done != total) return;
-  WriteText(Stream::Err, "\r変換中 " + std::to_string(done) + " / " + std::to_string(total));
+  WriteText(Stream::Err, "\r" + progress_label_ + " " + std::to_string(done) + " / " + std::to_string(total));
   progress_shown_ = done != total;
   if (done == total) WriteText(Stream::Err, "\n");
 }

@@ -20,6 +20,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool CopyDataChecked() override { return copy_data_; }
   Answer Show(const Message& message) override;
   void Progress(int done, int total) override;
+  // The word in front of the progress count ("変換中" unless set).
+  void SetProgressLabel(std::string label) { progress_label_ = std::move(label); }
 
  private:
   std::vector<std::string> users_;
@@ -27,6 +29,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool assume_yes_;
   bool quiet_;  // --json: boxes go to standard error
   bool progress_shown_ = false;
+  std::string progress_label_ = "変換中";
 };
 
 // The users in the order the dialog's sorted list holds them.

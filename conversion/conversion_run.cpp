@@ -80,7 +80,12 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   // Checks before anything is touched: the file is still the one the list came from, and the
   // backup name is free (or holds the trace of a switch that was interrupted).
   auto unchanged = fs.ContentEquals(probe.settings_path, probe.Bytes());
-  if (!unchanged.ok() || !*unchanged) {
+  if (!unchanged.ok()) {  // not a change: the file could not be read, and that is what to say
+    report.write_errors.push_back(unchanged.error());
+    say(SwitchFailedMessage(unchanged.error(), code_page.id()));
+    return Stop(std::move(report), RunOutcome::SwitchFailed);
+  }
+  if (!*unchanged) {
     say(SettingsChangedMessage());
     return Stop(std::move(report), RunOutcome::SettingsChanged);
   }
@@ -117,6 +122,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   SwitchResult switched = SwitchSettings(context, report.resumed_switch);
   switch (switched.outcome) {
     case SwitchResult::Outcome::Switched:
+      if (switched.flush_failed) report.write_errors.push_back(switched.error);
       ui.Show(DoneMessage(report, code_page.id()));
       return Stop(std::move(report), RunOutcome::Converted);
     case SwitchResult::Outcome::SettingsChanged:

@@ -45,6 +45,7 @@ constexpr Term<SkipReason> kSkipReasons[] = {
     {SkipReason::Empty, "empty", "ユーザIDが空です"},
     {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
     {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+    {SkipReason::NotInCodePage, "not_in_code_page", "文字として読めないバイトを含みます"},
     {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
     {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
     {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
@@ -167,7 +168,12 @@ Message DoneMessage(const RunReport& report, unsigned code_page) {
         "\n\n次のデータファイルは複製できませんでした。これらのユーザは共有のデータファイルを引き続き使用しま"
         "す:" +
         copies;
-  bool clean = skipped.empty() && copies.empty();
+  // Only a flush after the switch can have failed here: the files are in place, but the
+  // system did not confirm that they reached the disk.
+  std::string unsure =
+      Lines(report.write_errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
+  if (!unsure.empty()) text += "\n\nただし、ディスクへの書き込みを確認できませんでした:" + unsure;
+  bool clean = skipped.empty() && copies.empty() && unsure.empty();
   return {MessageId::Done, text, clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
 }
 
@@ -225,6 +231,207 @@ std::string DryRunText(const RunReport& plan, unsigned code_page) {
     text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) +
             ")\n";
   return text + "  " + show(plan.settings_path) + " → " + show(plan.backup_path) + "\n";
+}
+
+// Going back to single-user mode.
+
+namespace {
+
+// How a revert ended has no text of its own either: its box says it.
+constexpr Term<RevertOutcome> kRevertOutcomes[] = {
+    {RevertOutcome::Reverted, "reverted", ""},
+    {RevertOutcome::Finished, "finished", ""},
+    {RevertOutcome::DryRun, "dry_run", ""},
+    {RevertOutcome::NoSettingsFile, "no_settings_file", ""},
+    {RevertOutcome::NotMultiUser, "not_multi_user", ""},
+    {RevertOutcome::MarkerHoldsMore, "marker_holds_more", ""},
+    {RevertOutcome::NoBackup, "no_backup", ""},
+    {RevertOutcome::BackupUnreadable, "backup_unreadable", ""},
+    {RevertOutcome::BackupMultiUser, "backup_multi_user", ""},
+    {RevertOutcome::Cancelled, "cancelled", ""},
+    {RevertOutcome::FilesChanged, "files_changed", ""},
+    {RevertOutcome::Failed, "failed", ""},
+};
+static_assert(InValueOrder(kRevertOutcomes) &&
+              std::size(kRevertOutcomes) == 1 + static_cast<std::size_t>(RevertOutcome::Failed));
+
+constexpr Term<KeptReason> kKeptReasons[] = {
+    {KeptReason::NoUserFile, "no_user_file", "ユーザごとの設定ファイルがありません"},
+    {KeptReason::Unreadable, "unreadable", "ユーザごとの設定ファイルを読み込めません"},
+    {KeptReason::NoSection, "no_section", "ユーザごとの設定ファイルにこのユーザのセクションがありません"},
+    {KeptReason::NotConverted, "not_converted", "変換されていないユーザです"},
+};
+static_assert(InValueOrder(kKeptReasons) &&
+              std::size(kKeptReasons) == 1 + static_cast<std::size_t>(KeptReason::NotConverted));
+
+constexpr Term<LeftAloneReason> kLeftAloneReasons[] = {
+    {LeftAloneReason::Unreadable, "unreadable", "読み込めません"},
+    {LeftAloneReason::NotOneSection, "not_one_section", "セクションが一つではありません"},
+    {LeftAloneReason::OtherName, "other_name", "セクション名がファイル名と異なります"},
+    {LeftAloneReason::UnsafeId, "unsafe_id", "ユーザIDにできない名前です"},
+    {LeftAloneReason::SameUserAgain, "same_user_again", "大文字小文字だけが異なるファイルが先にあります"},
+    {LeftAloneReason::NoKeys, "no_keys", "設定がありません"},
+};
+static_assert(InValueOrder(kLeftAloneReasons) &&
+              std::size(kLeftAloneReasons) == 1 + static_cast<std::size_t>(LeftAloneReason::NoKeys));
+
+constexpr char kNotReverted[] = "切り戻しは実行できませんでした";
+
+// "KumoTaba.ini.old.N", the name the backup is kept under, without its folder.
+std::string KeptBackupName(const RevertReport& r) {
+  return Quoted((kBackupFileName + r.kept_backup_path.substr(r.backup_path.size())).c_str());
+}
+
+// The lists both the confirmation and the final box carry.
+std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
+  std::string added = Lines(r.reverted, [&](const RevertedUser& u) {
+    return u.added ? Show(u.user_id, code_page) : std::string();
+  });
+  std::string kept = Lines(r.kept, [&](const KeptUser& u) {
+    return (u.user_id.empty() ? std::string("(空)") : Show(u.user_id, code_page)) + " : " + KeptUserText(u) +
+           (u.detail.empty() ? "" : " (" + u.detail + ")");
+  });
+  std::string left = Lines(r.left_alone, [&](const LeftAloneFile& f) {
+    return Show(f.file, code_page) + " : " + LeftAloneReasonText(f.reason) +
+           (f.detail.empty() ? "" : " (" + f.detail + ")");
+  });
+  std::string copies = Lines(r.data_copies, [&](const DataCopyUser& u) {
+    return Show(u.user_id, code_page) + " : " + Show(u.file_path, code_page);
+  });
+  std::string text;
+  if (!added.empty())
+    text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"
+                             : "\n\nマルチユーザモードで追加されたユーザを加えます:") +
+            added;
+  if (!kept.empty())
+    text += std::string(done ? "\n\n次のユーザは変換前の設定のままです:"
+                             : "\n\n次のユーザは変換前の設定のままになります:") +
+            kept;
+  if (!left.empty())
+    text +=
+        std::string(done ? "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:"
+                         : "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:") +
+        left;
+  if (!copies.empty()) text += "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:" + copies;
+  return text;
+}
+
+}  // namespace
+
+const char* RevertOutcomeName(RevertOutcome outcome) { return Row(kRevertOutcomes, outcome).name; }
+const char* KeptReasonName(KeptReason reason) { return Row(kKeptReasons, reason).name; }
+const char* LeftAloneReasonName(LeftAloneReason reason) { return Row(kLeftAloneReasons, reason).name; }
+const char* LeftAloneReasonText(LeftAloneReason reason) { return Row(kLeftAloneReasons, reason).text; }
+
+const char* KeptUserText(const KeptUser& user) {
+  if (user.reason == KeptReason::NotConverted && user.not_converted)
+    return SkipReasonText(*user.not_converted);
+  return Row(kKeptReasons, user.reason).text;
+}
+
+Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page) {
+  std::string text;
+  if (plan.finishing) {
+    text = "中断していた切り戻しを完了します\n\n" + Quoted(kSettingsFileName) +
+           "は既にシングルユーザモードです。変換前の設定ファイル" + Quoted(kBackupFileName) + "を" +
+           KeptBackupName(plan) + "として保存します。";
+  } else {
+    text = "切り戻しを開始します\n\n" + Quoted(kSettingsFileName) +
+           "をシングルユーザモードに戻し、各ユーザの現在の設定をユーザごとの設定ファイルから取り込みます。\n"
+           "変換前の設定ファイル" +
+           Quoted(kBackupFileName) + "は" + KeptBackupName(plan) + "として保存します。" +
+           RevertLists(plan, code_page, false);
+  }
+  return {MessageId::RevertConfirm, text, BoxIcon::Information, BoxButtons::OkCancel};
+}
+
+Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
+  auto refused = [](const std::string& why) {
+    return Message{MessageId::RevertRefused, std::string(kNotReverted) + "\n\n" + why, BoxIcon::Error,
+                   BoxButtons::Ok};
+  };
+  const std::string error = r.error ? "\n・" + PathAndDetail(*r.error, code_page) : std::string();
+  switch (r.outcome) {
+    case RevertOutcome::Reverted: {
+      bool clean = r.kept.empty() && r.left_alone.empty();
+      return {MessageId::Reverted,
+              "切り戻しは終了しました\n\n変換前の設定ファイルは" + KeptBackupName(r) + "として保存しました" +
+                  RevertLists(r, code_page, true) +
+                  "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。",
+              clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
+    }
+    case RevertOutcome::Finished:
+      return {MessageId::Reverted,
+              "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは" + KeptBackupName(r) +
+                  "として保存しました",
+              BoxIcon::Information, BoxButtons::Ok};
+    case RevertOutcome::NoSettingsFile:
+      return {MessageId::NothingToRevert, StatusText(SettingsState::NoSettingsFile), BoxIcon::Information,
+              BoxButtons::Ok};
+    case RevertOutcome::NotMultiUser:
+      return {MessageId::NothingToRevert, "マルチユーザモードではありません。切り戻すものはありません",
+              BoxIcon::Information, BoxButtons::Ok};
+    case RevertOutcome::MarkerHoldsMore:
+      return refused(
+          Quoted(kSettingsFileName) +
+          "にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場がなくなる"
+          "ため、何も変更していません:" +
+          Lines(r.marker_extra, [&](const std::string& line) { return Show(line, code_page); }));
+    case RevertOutcome::NoBackup:
+      return refused("変換前の設定ファイル" + Quoted(kBackupFileName) +
+                     "がありません。何も変更していません。");
+    case RevertOutcome::BackupUnreadable:
+      return refused("変換前の設定ファイル" + Quoted(kBackupFileName) + "を読み込めませんでした:" + error +
+                     "\n\n何も変更していません。");
+    case RevertOutcome::BackupMultiUser:
+      return refused(
+          "変換前の設定ファイル" + Quoted(kBackupFileName) +
+          "もマルチユーザモードの設定です。シングルユーザモードに戻せないため、何も変更していません。");
+    case RevertOutcome::FilesChanged:
+      return {MessageId::RevertStopped,
+              std::string(kNotReverted) +
+                  "\n\n切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:" +
+                  Lines(r.changed_files, [&](const std::string& path) { return Show(path, code_page); }) +
+                  "\n\n" + kSettingsName + "を終了してから、もう一度実行してください。",
+              BoxIcon::Error, BoxButtons::Ok};
+    case RevertOutcome::Failed:
+      if (r.switched)
+        return {MessageId::RevertStopped,
+                "切り戻しは完了していません\n\n" + Quoted(kSettingsFileName) +
+                    "はシングルユーザモードに戻りましたが、変換前の設定ファイル" + Quoted(kBackupFileName) +
+                    "を" + KeptBackupName(r) + "として保存できませんでした:" + error +
+                    "\n\n原因を取り除いてから、もう一度切り戻しを実行してください。",
+                BoxIcon::Error, BoxButtons::Ok};
+      return {MessageId::RevertStopped,
+              std::string(kNotReverted) + "\n\n次の操作に失敗しました:" + error + "\n\n" +
+                  Quoted(kSettingsFileName) +
+                  "は元のままです。マルチユーザモードのまま使用できます。\n原因を取り除いてから、もう一度実行"
+                  "してくだ"
+                  "さい。",
+              BoxIcon::Error, BoxButtons::Ok};
+    case RevertOutcome::DryRun:
+    case RevertOutcome::Cancelled: break;
+  }
+  return {MessageId::RevertStopped, "", BoxIcon::Information, BoxButtons::Ok};
+}
+
+std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
+  auto show = [code_page](const std::string& s) { return Show(s, code_page); };
+  std::string text = "切り戻しの予定 (何も変更していません):\n";
+  for (const RevertedUser& u : plan.reverted) {
+    text += "  " + show(u.user_id) + " ← " + show(u.settings_file);
+    if (u.added) text += " (追加)";
+    if (!u.changed) text += " (変更なし)";
+    text += "\n";
+  }
+  for (const KeptUser& u : plan.kept)
+    text += "  変換前のまま: " + show(u.user_id) + " (" + KeptUserText(u) + ")\n";
+  for (const LeftAloneFile& f : plan.left_alone)
+    text += "  取り込まない: " + show(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
+  for (const DataCopyUser& u : plan.data_copies)
+    text += "  データファイル: " + show(u.user_id) + " : " + show(u.file_path) + "\n";
+  if (!plan.finishing) text += "  " + show(plan.settings_path) + " ← " + show(plan.backup_path) + "\n";
+  return text + "  " + show(plan.backup_path) + " → " + show(plan.kept_backup_path) + "\n";
 }
 
 }  // namespace q4t

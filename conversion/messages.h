@@ -36,4 +36,17 @@ Message CopyDataWarningMessage();
 // the copies that would not be made, each with the reason.
 std::string DryRunText(const RunReport& plan, unsigned code_page);
 
+// Going back to single-user mode: the stable names and texts of its outcomes and reasons; the
+// confirmation (or, with plan.finishing, the one that finishes an interrupted revert); the box
+// for every outcome but DryRun and Cancelled; and the dry run's plan.
+const char* RevertOutcomeName(RevertOutcome outcome);
+const char* KeptReasonName(KeptReason reason);
+const char* LeftAloneReasonName(LeftAloneReason reason);
+const char* LeftAloneReasonText(LeftAloneReason reason);
+// Why the user keeps the former file's section; for an ID never converted, why it was not.
+const char* KeptUserText(const KeptUser& user);
+Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page);
+Message RevertOutcomeMessage(const RevertReport& report, unsigned code_page);
+std::string RevertDryRunText(const RevertReport& plan, unsigned code_page);
+
 }  // namespace q4t

@@ -1,10 +1,12 @@
 // The words in which the conversion reports what it found and did: the probe's state, why a
-// user is not converted, why a data copy was not made, how a run ended, and the run's report.
+// user is not converted, why a data copy was not made, how a run ended, and the run's report;
+// and the same for going back to single-user mode (the revert).
 // This header sits at the bottom of conversion/: every other part may use it. The name and
 // the text of each value are in one table per enum (messages.cpp); a new value takes a row
 // there.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,10 @@ enum class SettingsState {
 };
 
 enum class SkipReason {
-  Empty,         // the user ID is empty
-  DotName,       // "." or ".."
-  BadCharacter,  // \ / : * ? " < > | or a control character
+  Empty,          // the user ID is empty
+  DotName,        // "." or ".."
+  BadCharacter,   // \ / : * ? " < > | or a control character
+  NotInCodePage,  // not text in the settings file's code page: no file name can be made of it
   TrailingSpaceOrDot,
   DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
@@ -71,8 +74,88 @@ struct RunReport {
   std::vector<WrittenUser> converted;  // for a dry run: the files that would be written
   std::vector<SkippedUser> skipped;
   std::vector<CopyProblem> copy_problems;
-  std::vector<Error> write_errors;  // per-user files not written, or the switch's failure
-  bool resumed_switch = false;      // a backup from an interrupted switch was found and kept
+  // Per-user files not written, or the switch's failure; for a converted run, a flush after
+  // the switch that failed.
+  std::vector<Error> write_errors;
+  bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
+};
+
+// Going back to single-user mode.
+
+enum class RevertOutcome {
+  Reverted,          // KumoTaba.ini is the single-user file; the backup kept under a free name
+  Finished,          // a revert that was interrupted after its switch has been finished
+  DryRun,            // the plan was made and nothing touched
+  NoSettingsFile,    // nothing to revert
+  NotMultiUser,      // nothing to revert: KumoTaba.ini is in single-user mode
+  MarkerHoldsMore,   // refused: KumoTaba.ini holds more than the multi-user marker
+  NoBackup,          // refused: there is no KumoTaba.ini.old to go back to
+  BackupUnreadable,  // refused
+  BackupMultiUser,   // refused: the backup is in multi-user mode itself
+  Cancelled,         // the confirmation was answered with Cancel
+  FilesChanged,      // a settings or per-user file changed during the run: nothing switched
+  Failed,            // a file operation failed; `switched` says whether KumoTaba.ini was replaced
+};
+
+// Why a user of the backup keeps the backup's section as it is.
+enum class KeptReason {
+  NoUserFile,    // the per-user file is missing
+  Unreadable,    // the per-user file cannot be read
+  NoSection,     // the per-user file has no section named by the user ID
+  NotConverted,  // the conversion never wrote a file for this ID (see `not_converted`)
+};
+
+struct KeptUser {
+  std::string user_id;
+  KeptReason reason;
+  std::optional<SkipReason> not_converted;  // for NotConverted
+  std::string detail;                       // the system's message, for Unreadable
+};
+
+// A .ini file in the folder that is neither the settings file nor a user's file of the backup,
+// and does not look like the file of a user created in multi-user mode.
+enum class LeftAloneReason {
+  Unreadable,
+  NotOneSection,  // it holds no section, or more than one
+  OtherName,      // its one section is not named like the file
+  UnsafeId,       // its name could not have been a user's file name
+  SameUserAgain,  // another file names the same user, ignoring letter case
+  NoKeys,         // its one section has no settings
+};
+
+struct LeftAloneFile {
+  std::string file;
+  LeftAloneReason reason;
+  std::string detail;  // the system's message, for Unreadable
+};
+
+struct RevertedUser {
+  std::string user_id;
+  std::string settings_file;  // the per-user file the settings were taken from
+  bool added = false;         // a user created in multi-user mode: a new section at the end
+  bool changed = false;       // the section differs from the backup's
+};
+
+// A user whose FilePath now names a per-user data copy: the value is carried back as it is.
+struct DataCopyUser {
+  std::string user_id;
+  std::string file_path;
+};
+
+struct RevertReport {
+  RevertOutcome outcome = RevertOutcome::NoSettingsFile;
+  std::string settings_path;
+  std::string backup_path;       // KumoTaba.ini.old
+  std::string kept_backup_path;  // the free name the backup is kept under (KumoTaba.ini.old.N)
+  std::vector<RevertedUser> reverted;
+  std::vector<KeptUser> kept;
+  std::vector<LeftAloneFile> left_alone;
+  std::vector<DataCopyUser> data_copies;
+  std::vector<std::string> marker_extra;  // what KumoTaba.ini holds besides the marker
+  std::vector<std::string> changed_files;
+  std::optional<Error> error;  // for Failed, BackupUnreadable
+  bool switched = false;       // KumoTaba.ini is the single-user file (Failed after the switch)
+  bool finishing = false;      // only the last step of an interrupted revert was left to do
 };
 
 }  // namespace q4t

@@ -21,6 +21,11 @@ enum class MessageId {
   WriteFailed,      // per-user files could not be written: nothing switched
   SwitchFailed,     // the backup or the fresh settings file could not be put in place
   CopyDataWarning,  // the check box became checked
+  RevertConfirm,    // before going back to single-user mode (what is kept, added, left alone)
+  Reverted,         // back in single-user mode
+  NothingToRevert,  // no settings file, or not in multi-user mode
+  RevertRefused,    // the folder cannot be reverted as it is: nothing changed
+  RevertStopped,    // files changed, or a file operation failed
 };
 
 struct Message {

@@ -56,8 +56,14 @@ SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_tra
   }
 
   if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
-  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
-  return {SwitchResult::Outcome::Switched, {}};
+  // The switch has happened: a barrier failing now cannot undo it, so it is reported with the
+  // conversion rather than as a switch that did not happen.
+  SwitchResult done{SwitchResult::Outcome::Switched, {}};
+  if (Status s = fs.Barrier(folder); !s) {
+    done.error = s.error();
+    done.flush_failed = true;
+  }
+  return done;
 }
 
 }  // namespace q4t

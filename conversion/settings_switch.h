@@ -25,7 +25,8 @@ std::string FreshSettingsBytes(const CodePage& code_page);
 
 struct SwitchResult {
   enum class Outcome { Switched, SettingsChanged, BackupExists, Failed } outcome;
-  Error error;  // for Failed
+  Error error;                // for Failed; for Switched, the final barrier's failure when flush_failed
+  bool flush_failed = false;  // switched, but the system could not confirm it is on disk
 };
 
 // Switches the settings file of `context` from the file as it was read (context.settings) to

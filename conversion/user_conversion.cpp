@@ -26,15 +26,24 @@ Result<Profile> LoadUserFile(const ConversionContext& context, const std::string
   return bytes.error();
 }
 
+bool SameContent(FileSystem& fs, const std::string& source, const std::string& copy) {
+  auto bytes = fs.ReadFile(source);
+  if (!bytes) return false;
+  auto same = fs.ContentEquals(copy, *bytes);
+  return same.ok() && *same;
+}
+
 // What the outcome of a copy means for the user: nullopt when the user has the copy.
 std::optional<CopyProblem> CopyProblemOf(const ConversionContext& context, const Status& copied,
                                          const UserPlan& plan) {
   if (copied) return std::nullopt;
   // A copy this tool made in an interrupted earlier run is still the user's own: the user's
-  // per-user file, written after that copy, names it.
+  // earlier file names it, or (stopped before that file was written) it is the source byte
+  // for byte, as the copy would be now.
   if (copied.error().kind == Error::Kind::Exists) {
     auto user_file = LoadUserFile(context, plan.settings_file);
     if (user_file && user_file->Value(plan.user_id, kFilePathKey) == plan.copy->target) return std::nullopt;
+    if (SameContent(context.fs, plan.copy->source, plan.copy->target)) return std::nullopt;
   }
   return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
                      copied.error().detail};
@@ -52,6 +61,13 @@ Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
 }
 
 }  // namespace
+
+void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
+                     std::string_view value) {
+  file.Set(section, key, value);
+  if (ValueMayLoseItsEnds(value) && file.GetString(section, key, "") != value)
+    file.Set(section, key, std::string("\"").append(value).append("\""));
+}
 
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
   return MakeSiblingPath(context.settings_path, user_id, kUserSettingsExtension, context.code_page);
@@ -83,7 +99,8 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   out.written.user_id = plan.user_id;
   // The user's keys, each valued so that it reads back as it read in the settings file.
   std::vector<std::pair<std::string, std::string>> entries = context.settings.Entries(plan.user_id);
-  for (auto& [key, value] : entries) value = ExactValue(key, value, context.code_page);
+  for (auto& [key, value] : entries)
+    if (ValueMayLoseItsEnds(value)) value = ExactValue(key, value, context.code_page);
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
     out.copy_problem =

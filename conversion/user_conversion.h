@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "conversion/conversion_context.h"
 #include "conversion/outcomes.h"
@@ -34,6 +35,11 @@ struct UserOutcome {
 
 // The per-user settings path, or TooLong.
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id);
+
+// Writes `value` into `file` so that it reads back as itself, quoted again where the plain
+// "key=value" line would lose its quotes or its white space.
+void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
+                     std::string_view value);
 
 // Decides what converting `user_id` (whose section has keys) does, from the parsed settings
 // alone: the per-user settings file and, if `copy_data`, the copy to make or why none can be.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/installation_names.h"
+#include "platform/text.h"
 
 namespace q4t {
 
@@ -20,6 +21,17 @@ bool IsDeviceName(std::string_view id) {
          stem[3] <= '9';
 }
 
+// Bytes that are no text in the code page (a lead byte at the end or before a byte that cannot
+// follow it, a code with no character) have no file name on either platform: POSIX names are
+// made by converting to UTF-8, and Windows converts an A name to UTF-16 just the same.
+bool DecodesInCodePage(std::string_view id, const CodePage& code_page) {
+  bool ascii = true;
+  for (unsigned char b : id) ascii = ascii && b < 0x80;
+  if (ascii) return true;
+  auto wide = AnsiToUtf16(id, code_page.id());
+  return wide.ok() || wide.error().kind != Error::Kind::Encoding;
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -32,6 +44,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& code_page) {
   if (id.empty()) return SkipReason::Empty;
   if (id == "." || id == "..") return SkipReason::DotName;
+  if (!DecodesInCodePage(id, code_page)) return SkipReason::NotInCodePage;
   std::size_t last = 0;
   for (std::size_t i = 0; i < id.size(); i += code_page.CharLength(id, i)) {
     last = i;

@@ -42,6 +42,13 @@ class CodePage {
     for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) last = i;
     return last;
   }
+  // Whether `s` ends in a lead byte with no second byte: whatever is written after it (a ']',
+  // an '=', the line break) would be read as its second byte.
+  bool EndsInLoneLead(std::string_view s) const {
+    const std::size_t last = LastCharStart(s);
+    return last != std::string_view::npos && IsLeadByte(static_cast<unsigned char>(s[last])) &&
+           CharLength(s, last) == 1;
+  }
 
  private:
   CodePage(unsigned id, const LeadBytes& lead) : id_(id), lead_(lead) {

@@ -30,6 +30,10 @@ class FileSystem {
   // Whether the file holds exactly `bytes`, compared in chunks without reading it whole.
   // NotFound when it does not exist.
   virtual Result<bool> ContentEquals(const std::string& path, std::string_view bytes) = 0;
+  // The names of the files (not folders) in `folder`, given as SplitDriveDir gives a folder
+  // (empty for the current one), in no particular order. A name the code page cannot spell
+  // is left out: no function taking these names could open it.
+  virtual Result<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
 
   // Replaces or creates `path` atomically: a temporary file in the same folder, then a rename
   // over the target. Readers see the old or the new content, never a mix. Whether the content

@@ -127,7 +127,7 @@ std::uint32_t Document::FindSection(std::string_view name) const {
 
 std::uint32_t Document::FindKey(std::uint32_t s, std::string_view name) const {
   auto same = [&](std::uint32_t k) {
-    return KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, code_page_);
+    return !Gone(k) && KeyIn(k, s) && NamesEqual(CutAtNul(KeyLine(k).name), name, code_page_);
   };
   if (KeyCount(s) > kScanLimit) {
     IndexKeys();
@@ -148,8 +148,11 @@ std::vector<std::uint32_t> Document::KeysOf(std::uint32_t s) const {
   std::vector<std::uint32_t> keys;
   std::size_t added = sec.added == kNone ? 0 : added_keys_[sec.added].size();
   keys.reserve(sec.key_count + added);
-  for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k) keys.push_back(k);
-  if (added) keys.insert(keys.end(), added_keys_[sec.added].begin(), added_keys_[sec.added].end());
+  for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k)
+    if (!Gone(k)) keys.push_back(k);
+  if (added)
+    for (std::uint32_t k : added_keys_[sec.added])
+      if (!Gone(k)) keys.push_back(k);
   return keys;
 }
 

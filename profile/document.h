@@ -39,13 +39,16 @@ class Document {
   std::string_view SectionName(std::uint32_t s) const;
   std::uint32_t FindSection(std::string_view name) const;
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
-  // The keys of section `s` in file order, then those written since.
+  // The keys of section `s` in file order, then those written since; removed keys are left out.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
   Line KeyLine(std::uint32_t k) const { return LineAt(keys_[k]); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every line of the key in the section (duplicates too, so that no later line of
+  // the same name is answered instead).
+  void Remove(std::string_view section, std::string_view key);
   // The text with every edit applied, in the working encoding.
   std::string Render() const;
 
@@ -75,6 +78,7 @@ class Document {
   void AddKey(std::uint32_t s, std::string_view key, std::string_view value);
   void ReplaceValue(std::uint32_t k, std::string_view value);
   LineRef Write(std::string line);
+  bool Gone(std::uint32_t k) const { return k < gone_.size() && gone_[k]; }
 
   Encoding encoding_;
   std::string text_;
@@ -89,6 +93,7 @@ class Document {
   std::vector<std::vector<std::uint32_t>> added_keys_;
   std::vector<std::string> written_;                               // written lines, without line break
   std::vector<std::pair<std::uint64_t, std::uint32_t>> replaced_;  // file line replaced, by key
+  std::vector<bool> gone_;                                         // keys removed, by key
   NameIndex section_index_;
   // The first key of each name in each section, built when a section too long to scan is first
   // searched: most files never need it, and it would be the largest table of all.

@@ -1,6 +1,7 @@
 // Writing, the way WritePrivateProfileStringA edits a file on Windows: the key's own line is
 // replaced, a new key goes just after the last non-blank line of its section, a new section
-// is appended at the end, and each of these lines ends in CR LF. Nothing else is touched.
+// is appended at the end, and each of these lines ends in CR LF. A removed key's line goes with
+// its line break. Nothing else is touched.
 #include <algorithm>
 
 #include "profile/document.h"
@@ -13,7 +14,7 @@ constexpr std::string_view kBreak = "\r\n";
 
 struct Splice {
   std::uint64_t at;  // offset in the text
-  bool insert;       // keys added to a section (else a replaced key line)
+  bool insert;       // keys added to a section (else a replaced or removed key line)
   std::uint32_t id;  // the section, or the key
 };
 
@@ -30,15 +31,32 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   }
 }
 
+void Document::Remove(std::string_view section, std::string_view key) {
+  std::uint32_t s = FindSection(section);
+  if (s == kNone) return;
+  for (std::uint32_t k : KeysOf(s)) {
+    if (!NamesEqual(CutAtNul(KeyLine(k).name), key, code_page_)) continue;
+    if (gone_.size() < keys_.size()) gone_.resize(keys_.size());
+    gone_[k] = true;
+    // A line of the file that was not replaced yet is dropped through the same splice.
+    if (!(keys_[k] & kWritten)) replaced_.push_back({keys_[k], k});
+  }
+}
+
 LineRef Document::Write(std::string line) {
   written_.push_back(std::move(line));
   return kWritten | (written_.size() - 1);
 }
 
+// A name or value ending in a lone lead byte is written with a NUL after it, so that the ']',
+// '=' or line break written next is not taken into the character; names and values are read up
+// to their first NUL, so they read back as they were.
 std::uint32_t Document::AddSection(std::string_view name) {
   std::string header;
-  header.reserve(name.size() + 2);
-  header.append("[").append(name).append("]");
+  header.reserve(name.size() + 3);
+  header.append("[").append(name);
+  if (code_page_.EndsInLoneLead(name)) header += '\0';
+  header.append("]");
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
   sections_.push_back({Write(std::move(header)), 0, 0, kNone, 0, 0});
   // Hashed as the header reads back, which is what every later lookup compares against.
@@ -50,8 +68,11 @@ std::uint32_t Document::AddSection(std::string_view name) {
 
 void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view value) {
   std::string line;
-  line.reserve(key.size() + 1 + value.size());
-  line.append(key).append("=").append(value);
+  line.reserve(key.size() + 3 + value.size());
+  line.append(key);
+  if (code_page_.EndsInLoneLead(key)) line += '\0';
+  line.append("=").append(value);
+  if (code_page_.EndsInLoneLead(value)) line += '\0';
   std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
   keys_.push_back(Write(std::move(line)));
   written_key_section_.push_back(s);
@@ -68,8 +89,9 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
 void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   std::string_view name = KeyLine(k).name;
   std::string line;
-  line.reserve(name.size() + 1 + value.size());
+  line.reserve(name.size() + 2 + value.size());
   line.append(name).append("=").append(value);
+  if (code_page_.EndsInLoneLead(value)) line += '\0';
   if (keys_[k] & kWritten) {
     written_[keys_[k] & ~kWritten] = std::move(line);
     return;
@@ -87,28 +109,45 @@ std::string Document::Render() const {
     return a.at != b.at ? a.at < b.at : a.insert > b.insert;
   });
 
+  // The whole output at once: grown by doubling, a large line would be held up to three times.
+  std::size_t size = text_.size() + 3;
+  for (const std::string& line : written_) size += line.size() + kBreak.size();
   std::string out;
-  out.reserve(text_.size() + 64);
+  out.reserve(size);
   bool open = open_end_;  // the output so far ends inside a line
+  // Ends the text's last line; a lone lead byte there must not take the line break.
+  auto close_line = [&] {
+    if (code_page_.EndsInLoneLead(text_)) out += '\0';
+    out.append(kBreak);
+    open = false;
+  };
   auto put_line = [&](std::string_view line) { out.append(line).append(kBreak); };
   std::size_t pos = 0;
   for (const Splice& sp : splices) {
     out.append(text_, pos, sp.at - pos);
     pos = sp.at;
     if (!sp.insert) {
+      LineBounds bounds = FindLineEnd(text_, sp.at, code_page_);
+      if (Gone(sp.id)) {
+        pos = bounds.next;
+        if (!bounds.has_break) open = false;  // the last line went; the one before it ended
+        continue;
+      }
       out.append(LineText(keys_[sp.id]));
-      pos = FindLineEnd(text_, sp.at, code_page_).end;
+      pos = bounds.end;
       continue;
     }
-    if (sp.at == text_.size() && open) out.append(kBreak), open = false;
-    for (std::uint32_t k : added_keys_[sections_[sp.id].added]) put_line(LineText(keys_[k]));
+    if (sp.at == text_.size() && open) close_line();
+    for (std::uint32_t k : added_keys_[sections_[sp.id].added])
+      if (!Gone(k)) put_line(LineText(keys_[k]));
   }
   out.append(text_, pos, std::string::npos);
   for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
-    if (open) out.append(kBreak), open = false;
+    if (open) close_line();
     put_line(LineText(sections_[s].header));
     if (sections_[s].added == kNone) continue;
-    for (std::uint32_t k : added_keys_[sections_[s].added]) put_line(LineText(keys_[k]));
+    for (std::uint32_t k : added_keys_[sections_[s].added])
+      if (!Gone(k)) put_line(LineText(keys_[k]));
   }
   return out;
 }

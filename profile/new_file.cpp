@@ -11,11 +11,14 @@ namespace {
 
 constexpr std::string_view kBreak = "\r\n";
 
-// Whether `line` reads back as the key `name` (Set's names are trimmed and cut at NUL already).
-// A name with '=' or one that reads as a section header would not, and Set then behaves in
-// ways only the engine itself reproduces.
-bool ReadsAsKey(std::string_view line, std::string_view name, const CodePage& cp) {
-  ini::Line parsed = ini::ParseLine(line, cp);
+// Whether a line written as `name` '=' value reads back as the key `name`, whatever the value
+// (Set's names are trimmed and cut at NUL already). A name with '=', one ending in a lone lead
+// byte, or one starting with '[' (the line is a section header when the value holds a ']')
+// would not always, and Set then behaves in ways only the engine itself reproduces.
+bool ReadsAsKey(std::string_view name, std::string& scratch, const CodePage& cp) {
+  if (!name.empty() && name.front() == '[') return false;
+  scratch.assign(name).append("=");
+  ini::Line parsed = ini::ParseLine(scratch, cp);
   return parsed.kind == ini::LineKind::Key && parsed.name == name;
 }
 
@@ -53,8 +56,7 @@ std::string NewProfileBytes(std::string_view section,
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, cp);
     const std::string_view value = CutAtNul(given_value);
-    scratch.assign(key).append("=").append(value);
-    if (!ReadsAsKey(scratch, key, cp)) return ThroughTheEngine(section, entries, cp);
+    if (!ReadsAsKey(key, scratch, cp) || cp.EndsInLoneLead(value)) return ThroughTheEngine(section, entries, cp);
     const std::uint64_t hash = ini::NameHash(key, cp);
     KeyLine* same = nullptr;
     if (entries.size() <= kScanLimit) {
@@ -80,11 +82,13 @@ std::string NewProfileBytes(std::string_view section,
   return out;
 }
 
+bool ValueMayLoseItsEnds(std::string_view value) {
+  auto at_risk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\''; };
+  return !value.empty() && (at_risk(value.front()) || at_risk(value.back()));
+}
+
 std::string ExactValue(std::string_view key, std::string_view value, const CodePage& cp) {
-  auto at_risk = [](char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
-  };
-  if (value.empty() || !(at_risk(value.front()) || at_risk(value.back()))) return std::string(value);
+  if (!ValueMayLoseItsEnds(value)) return std::string(value);
   std::string line(ini::QueryName(key, cp));
   line.append("=").append(CutAtNul(value));
   const std::string_view read_back = ini::AnswerValue(ini::ParseLine(line, cp).value, cp);

@@ -18,6 +18,10 @@ std::string NewProfileBytes(std::string_view section,
                             const std::vector<std::pair<std::string, std::string>>& entries,
                             const CodePage& cp);
 
+// Whether a plain "key=value" line could read back other than `value`: reading trims white
+// space and the other control characters from a value's ends and takes off one pair of quotes.
+bool ValueMayLoseItsEnds(std::string_view value);
+
 // What to Set so that the key reads back as exactly `value`. A plain "key=value" line loses white
 // space at either end of a value and one pair of quotes around it; such a value is written
 // between quotes, which reading takes off again.

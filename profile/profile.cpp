@@ -83,11 +83,17 @@ bool Profile::HasKeys(std::string_view section) const {
 
 std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> entries;
+  VisitEntries(section,
+               [&](std::string_view key, std::string_view value) { entries.emplace_back(key, value); });
+  return entries;
+}
+
+void Profile::VisitEntries(std::string_view section,
+                           const std::function<void(std::string_view, std::string_view)>& visit) const {
   const ini::Document& doc = impl_->doc;
   std::uint32_t s = doc.FindSection(impl_->Given(section));
-  if (s == ini::kNone) return entries;
+  if (s == ini::kNone) return;
   std::vector<std::uint32_t> keys = doc.KeysOf(s);
-  entries.reserve(keys.size());
   struct Seen {
     std::uint64_t hash;
     std::string_view name;
@@ -95,6 +101,7 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
   };
   std::vector<Seen> seen;                 // for the first-wins rule
   constexpr std::size_t kScanLimit = 64;  // beyond this, ask the index instead of scanning
+  const bool ansi = doc.encoding() == ini::Encoding::Ansi;
   for (std::uint32_t k : keys) {
     ini::Line line = doc.KeyLine(k);
     std::string_view name = CutAtNul(line.name);
@@ -111,10 +118,14 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
     } else {
       first = doc.FindKey(s, name);
     }
-    std::string_view value = first == k ? line.value : doc.KeyLine(first).value;
-    entries.emplace_back(impl_->Answer(name), impl_->Answer(ini::AnswerValue(value, doc.code_page())));
+    std::string_view value =
+        ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
+    if (ansi) {
+      visit(name, value);
+    } else {
+      visit(impl_->Answer(name), impl_->Answer(value));
+    }
   }
-  return entries;
 }
 
 bool Profile::HasSection(std::string_view section) const {
@@ -139,8 +150,17 @@ int Profile::GetInt(std::string_view section, std::string_view key, int def) con
 }
 
 void Profile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string text = ini::FromAnsi(CutAtNul(value), impl_->doc.encoding(), impl_->cp.id());
+  value = CutAtNul(value);
+  if (impl_->doc.encoding() == ini::Encoding::Ansi) {  // no copy: the value may be as large as a file
+    impl_->doc.Set(impl_->Query(section), impl_->Query(key), value);
+    return;
+  }
+  std::string text = ini::FromAnsi(value, impl_->doc.encoding(), impl_->cp.id());
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
+}
+
+void Profile::RemoveKey(std::string_view section, std::string_view key) {
+  impl_->doc.Remove(impl_->Query(section), impl_->Query(key));
 }
 
 std::string_view Profile::SourceBytes() const {

@@ -9,9 +9,11 @@
 //
 // Writing edits as WritePrivateProfileStringA does on Windows: a new section is appended as
 // "[section]\r\nkey=value\r\n", a new key goes after the last entry of its section, an existing
-// key's line becomes "key=value", and every other line keeps its bytes.
+// key's line becomes "key=value", and every other line keeps its bytes. A key is removed as
+// WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,11 @@ class Profile {
   // Every key of the section with its value, in file order, as KeyNames and GetString would
   // answer them one by one; one pass over the section instead of a lookup per key.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+  // The same entries handed to `visit` one at a time, as views valid only during the call: no
+  // copy of the values is made for a file in the ANSI code page, so a section as large as
+  // the file is not held twice.
+  void VisitEntries(std::string_view section,
+                    const std::function<void(std::string_view key, std::string_view value)>& visit) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.
@@ -51,6 +58,9 @@ class Profile {
 
   // As WritePrivateProfileStringA(section, key, value).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // As WritePrivateProfileStringA(section, key, NULL), except that a key written more than once
+  // in the section loses every line, so that no later duplicate is answered in its place.
+  void RemoveKey(std::string_view section, std::string_view key);
 
   // The bytes this profile was parsed from, unchanged by later edits.
   std::string_view SourceBytes() const;

@@ -2,6 +2,7 @@
 // UTF-8 names ignoring letter case (NativeNames). Files are put in place by rename or link so
 // that no reader sees half a file; durability comes from one Barrier() for many files, since
 // an fsync per file would dominate a run over many users.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/posix/fd_io.h"
 #include "platform/posix/native_names.h"
 #include "platform/system_file_system.h"
+#include "platform/text.h"
 
 namespace q4t {
 
@@ -46,12 +48,13 @@ bool MeansNoLinks(int code) {
 class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
-      : names_(options.code_page, options.prefix_map) {}
+      : code_page_(options.code_page), names_(options.code_page, options.prefix_map) {}
 
   bool CanOpenForReading(const std::string& path) override;
   Result<std::string> ReadFile(const std::string& path) override;
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
+  Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
@@ -79,6 +82,7 @@ class PosixFileSystem final : public SystemFileSystem {
                         const char* operation);
   void Wrote(const NativeName& file, const std::string& path);
 
+  unsigned code_page_;
   posix::NativeNames names_;
   // Folders changed since the last Barrier(), with a path in each for messages.
   std::map<std::string, std::string> unsynced_;
@@ -160,6 +164,24 @@ Result<bool> PosixFileSystem::ContentEquals(const std::string& path, std::string
   bool equal = false;
   if (int e = posix::CompareAll(owner.get(), bytes, equal)) return ErrnoError(e, "compare", path);
   return equal;
+}
+
+Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& folder) {
+  auto found = FindExisting(folder.empty() ? std::string(".") : folder, "list");
+  if (!found) return found.error();
+  DIR* dir = ::opendir(found->path.c_str());
+  if (!dir) return ErrnoError(errno, "list", folder);
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st;
+    const std::string native = found->path + "/" + entry->d_name;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    auto wide = Utf8ToUtf16(entry->d_name);
+    auto name = wide ? Utf16ToAnsi(*wide, code_page_) : Result<std::string>(wide.error());
+    if (name) names.push_back(std::move(*name));
+  }
+  ::closedir(dir);
+  return names;
 }
 
 Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -26,16 +26,33 @@ std::string IconvName(unsigned cp) {
   }
 }
 
-iconv_t Converter(unsigned cp, bool to_utf16) {
-  static std::mutex mutex;
-  static std::map<std::pair<unsigned, bool>, iconv_t> cache;
-  std::lock_guard lock(mutex);
-  auto [it, fresh] = cache.try_emplace({cp, to_utf16}, reinterpret_cast<iconv_t>(-1));
-  if (fresh) {
-    std::string name = IconvName(cp);
-    it->second = to_utf16 ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+// The converters opened so far, closed when the program ends, so that a leak check at exit
+// finds every one of them released.
+class ConverterCache {
+ public:
+  ~ConverterCache() {
+    for (auto& [key, cd] : converters_)
+      if (cd != kNone) iconv_close(cd);
   }
-  return it->second;
+  iconv_t Get(unsigned cp, bool to_utf16) {
+    std::lock_guard lock(mutex_);
+    auto [it, fresh] = converters_.try_emplace({cp, to_utf16}, kNone);
+    if (fresh) {
+      const std::string name = IconvName(cp);
+      it->second = to_utf16 ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+    }
+    return it->second;
+  }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  std::mutex mutex_;
+  std::map<std::pair<unsigned, bool>, iconv_t> converters_;
+};
+
+iconv_t Converter(unsigned cp, bool to_utf16) {
+  static ConverterCache cache;
+  return cache.Get(cp, to_utf16);
 }
 
 Error Unsupported(unsigned cp) {

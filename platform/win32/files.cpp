@@ -85,6 +85,7 @@ class Win32FileSystem final : public SystemFileSystem {
   Result<std::string> ReadFile(const std::string& path) override;
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
+  Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
@@ -167,6 +168,36 @@ Result<bool> Win32FileSystem::ContentEquals(const std::string& path, std::string
     if (got > bytes.size() || std::memcmp(buffer.data(), bytes.data(), got) != 0) return false;
     bytes.remove_prefix(got);
   }
+}
+
+Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder) {
+  auto name = Name(folder + "*", "list");
+  if (!name) return name.error();
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(name->c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return names;  // an empty folder (no "." in a root)
+    return SystemError(code, "list", folder);
+  }
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    // '?' stands in for a character the system's code page cannot spell.
+    std::string leaf = found.cFileName;
+    if (leaf.find('?') != std::string::npos) continue;
+    if (code_page_ != GetACP()) {
+      auto wide = AnsiToUtf16(leaf, GetACP());
+      auto ours = wide ? Utf16ToAnsi(*wide, code_page_) : Result<std::string>(wide.error());
+      if (!ours) continue;
+      leaf = std::move(*ours);
+    }
+    names.push_back(std::move(leaf));
+  } while (FindNextFileA(find, &found));
+  const DWORD code = GetLastError();
+  FindClose(find);
+  if (code != ERROR_NO_MORE_FILES) return SystemError(code, "list", folder);
+  return names;
 }
 
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {

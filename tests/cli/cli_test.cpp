@@ -109,6 +109,62 @@ TEST_F(CliTest, AnExistingBackupAborts) {
   EXPECT_EQ(Json(json)["outcome"], OutcomeName(RunOutcome::BackupExists));
 }
 
+// The sample converted with data copies, its per-user files changed as KumoTaba would change
+// them, then reverted: the single-user file holds every user's current settings, the rest of
+// the former file is unchanged, and a second conversion gives every user the same file again.
+TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
+  const std::string former = dir.Read("KumoTaba.ini");
+  ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);
+  EXPECT_EQ(Convert("--revert --yes --copy-data " + Folder()).code, 2);
+  std::string u001 = dir.Read("u001.ini");
+  u001.replace(u001.find("Window=0,0,800,600"), 18, "Window=0,0,1024,768\r\nZoom=2");
+  dir.Write("u001.ini", u001);
+  std::string yamada = dir.Read("山田.ini");
+  yamada.erase(yamada.find("Font="));  // the last key, removed
+  dir.Write("山田.ini", yamada);
+  std::filesystem::remove(dir.root() / "tanaka.ini");
+  dir.Write("u009.ini", "[u009]\r\nName=\"  new  \"\r\n");
+  dir.Write("desktop.ini", "[.ShellClassInfo]\r\n");
+  const auto before = dir.Snapshot();
+
+  Ran plan = Convert("--revert --dry-run " + Folder());
+  EXPECT_EQ(plan.code, 0) << plan.out;
+  EXPECT_NE(plan.out.find("u009 ← u009.ini (追加)"), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("変換前のまま: tanaka"), std::string::npos) << plan.out;
+  EXPECT_EQ(Convert("--revert " + Folder()).code, 2);  // no terminal to confirm on
+  EXPECT_EQ(dir.Snapshot(), before);
+
+  Ran r = Convert("--revert --yes --json " + Folder());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto json = nlohmann::json::parse(r.out.substr(r.out.find("{\n")));
+  EXPECT_EQ(json["outcome"], "reverted");
+  EXPECT_EQ(json["kept"][0]["user"], "tanaka");
+  EXPECT_EQ(json["kept"][0]["reason"], "no_user_file");
+  EXPECT_EQ(json["kept"][1]["user"], "CON");
+  EXPECT_EQ(json["left_alone"][0]["reason"], "other_name");
+  EXPECT_EQ(json["data_copies"].size(), 4u);  // Default, u001, 山田, 表示係 (tanaka's file is gone)
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), former);
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  const std::string reverted = dir.Read("KumoTaba.ini");
+  EXPECT_NE(reverted.find("[u001]\r\nName=\x97\xe9\x96\xd8 \x88\xea\x98\x59\r\n"  // 鈴木 一郎
+                          "FilePath=data\\u001.kvt\r\nWindow=0,0,1024,768\r\nZoom=2\r\n\r\n"),
+            std::string::npos)
+      << reverted;
+  EXPECT_NE(reverted.find("FilePath=data\\\x8e\x52\x93\x63.kvt\r\n\r\n"),
+            std::string::npos);  // 山田: no Font
+  EXPECT_NE(reverted.find(
+                "[tanaka]\r\nName=\x93\x63\x92\x86\r\nFilePath=data\\tanaka.kvt\r\nTheme=\"  dark  \"\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(reverted.ends_with("[u009]\r\nName=\"  new  \"\r\n")) << reverted;
+
+  EXPECT_EQ(Convert("--revert --yes " + Folder()).code, 1);  // nothing left to revert
+  const auto users = dir.Snapshot();
+  ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);
+  for (const char* file : {"u001.ini", "山田.ini", "表示係.ini", "u009.ini", "Default.ini"})
+    EXPECT_EQ(dir.Read(file), users.at(file)) << file;
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old"), reverted);
+}
+
 TEST_F(CliTest, MappedDriveIsFollowedAndTheValueStaysWindows) {
   std::filesystem::create_directories(dir.root() / "d" / "Data");
   dir.Write("d/Data/shared.kvt", "DATA");

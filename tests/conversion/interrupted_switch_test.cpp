@@ -3,50 +3,24 @@
 // former file byte for byte, and running the tool again finishes the conversion.
 #include "conversion/run_fixture.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
+#include "conversion/stopped_run.h"
 
 namespace q4t::testing {
 namespace {
 
 constexpr char kFormer[] = "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n";
-constexpr int kFinishedWithoutStop = 100;
 
 class InterruptedSwitchTest : public RunFixture {
  protected:
   // Runs the conversion and stops it just before its `stop_at`-th change to the disk. Returns
   // false when the run finished before reaching it.
   bool RunAndStopAt(int stop_at) {
-#ifndef _WIN32
-    // A real stop: the process dies on the spot, with no cleanup of any kind.
-    pid_t child = fork();
-    if (child == 0) {
-      FaultyFileSystem fs(RealFs());
-      fs.before_change = [&](int n, const std::string&) {
-        if (n == stop_at) _exit(0);
-        return true;
-      };
-      ScriptedFrontEnd ui({"u001", "u002"});
-      Run(ui, fs);
-      _exit(kFinishedWithoutStop);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return !(WIFEXITED(status) && WEXITSTATUS(status) == kFinishedWithoutStop);
-#else
-    // No fork here: from the stop on, every change fails, as if the process had died there.
-    FaultyFileSystem fs(RealFs());
-    bool reached = false;
-    fs.before_change = [&](int n, const std::string&) {
-      reached = reached || n >= stop_at;
-      return !reached;
-    };
-    ScriptedFrontEnd ui({"u001", "u002"});
-    Run(ui, fs);
-    return reached;
-#endif
+    return RunStoppedAt(
+        stop_at, [this] { return RealFs(); },
+        [this](FileSystem& fs) {
+          ScriptedFrontEnd ui({"u001", "u002"});
+          Run(ui, fs);
+        });
   }
 };
 

@@ -44,6 +44,7 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {SkipReason::Empty, "empty", "ユーザIDが空です"},
       {SkipReason::DotName, "dot_name", "ファイル名にできないユーザIDです"},
       {SkipReason::BadCharacter, "bad_character", "ファイル名に使えない文字を含みます"},
+      {SkipReason::NotInCodePage, "not_in_code_page", "文字として読めないバイトを含みます"},
       {SkipReason::TrailingSpaceOrDot, "trailing_space_or_dot", "末尾が空白またはピリオドです"},
       {SkipReason::DeviceName, "device_name", "Windowsの予約名です"},
       {SkipReason::SettingsName, "settings_name", "設定ファイルと同じ名前になります"},
@@ -187,6 +188,204 @@ TEST(MessagesTest, DryRunText) {
             "  複製しない: u001 : D:\\Data\\shared.kvt (複製先のファイルが既に存在します)\n"
             "  複製しない: 山田 :  (複製元のファイルがありません)\n"
             "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+}
+
+// Going back to single-user mode.
+
+TEST(MessagesTest, RevertNamesAndTexts) {
+  const Expected<RevertOutcome> outcomes[] = {
+      {RevertOutcome::Reverted, "reverted", ""},
+      {RevertOutcome::Finished, "finished", ""},
+      {RevertOutcome::DryRun, "dry_run", ""},
+      {RevertOutcome::NoSettingsFile, "no_settings_file", ""},
+      {RevertOutcome::NotMultiUser, "not_multi_user", ""},
+      {RevertOutcome::MarkerHoldsMore, "marker_holds_more", ""},
+      {RevertOutcome::NoBackup, "no_backup", ""},
+      {RevertOutcome::BackupUnreadable, "backup_unreadable", ""},
+      {RevertOutcome::BackupMultiUser, "backup_multi_user", ""},
+      {RevertOutcome::Cancelled, "cancelled", ""},
+      {RevertOutcome::FilesChanged, "files_changed", ""},
+      {RevertOutcome::Failed, "failed", ""},
+  };
+  ExpectNamesAndTexts(outcomes, RevertOutcomeName, nullptr);
+  const Expected<LeftAloneReason> left[] = {
+      {LeftAloneReason::Unreadable, "unreadable", "読み込めません"},
+      {LeftAloneReason::NotOneSection, "not_one_section", "セクションが一つではありません"},
+      {LeftAloneReason::OtherName, "other_name", "セクション名がファイル名と異なります"},
+      {LeftAloneReason::UnsafeId, "unsafe_id", "ユーザIDにできない名前です"},
+      {LeftAloneReason::SameUserAgain, "same_user_again", "大文字小文字だけが異なるファイルが先にあります"},
+      {LeftAloneReason::NoKeys, "no_keys", "設定がありません"},
+  };
+  ExpectNamesAndTexts(left, LeftAloneReasonName, LeftAloneReasonText);
+  const std::pair<KeptUser, const char*> kept[] = {
+      {{"u", KeptReason::NoUserFile, std::nullopt, ""}, "ユーザごとの設定ファイルがありません"},
+      {{"u", KeptReason::Unreadable, std::nullopt, ""}, "ユーザごとの設定ファイルを読み込めません"},
+      {{"u", KeptReason::NoSection, std::nullopt, ""},
+       "ユーザごとの設定ファイルにこのユーザのセクションがありません"},
+      {{"u", KeptReason::NotConverted, std::nullopt, ""}, "変換されていないユーザです"},
+      {{"u", KeptReason::NotConverted, SkipReason::DeviceName, ""}, "Windowsの予約名です"},
+  };
+  for (const auto& [user, text] : kept) EXPECT_STREQ(KeptUserText(user), text);
+  EXPECT_STREQ(KeptReasonName(KeptReason::NoUserFile), "no_user_file");
+  EXPECT_STREQ(KeptReasonName(KeptReason::NotConverted), "not_converted");
+}
+
+// A revert that names one of everything: a user added, users kept (a file missing, an ID never
+// converted), a file left alone and a data copy carried back.
+RevertReport RevertWithLists() {
+  RevertReport r;
+  r.settings_path = "C:\\K\\KumoTaba.ini";
+  r.backup_path = "C:\\K\\KumoTaba.ini.old";
+  r.kept_backup_path = "C:\\K\\KumoTaba.ini.old.2";
+  r.reverted = {{"u001", "C:\\K\\u001.ini", false, true},
+                {"u002", "C:\\K\\u002.ini", false, false},
+                {"\x8e\x52\x93\x63", "C:\\K\\\x8e\x52\x93\x63.ini", true, true}};  // 山田, added
+  r.kept = {{"tanaka", KeptReason::NoUserFile, std::nullopt, ""},
+            {"CON", KeptReason::NotConverted, SkipReason::DeviceName, ""}};
+  r.left_alone = {{"C:\\K\\desktop.ini", LeftAloneReason::OtherName, ""}};
+  r.data_copies = {{"u001", "D:\\Data\\u001.kvt"}};
+  return r;
+}
+
+TEST(MessagesTest, RevertBoxes) {
+  RevertReport clean;
+  clean.backup_path = "C:\\K\\KumoTaba.ini.old";
+  clean.kept_backup_path = "C:\\K\\KumoTaba.ini.old.1";
+  const RevertReport lists = RevertWithLists();
+  auto with = [](RevertReport r, RevertOutcome outcome) {
+    r.outcome = outcome;
+    return r;
+  };
+  RevertReport finishing = clean;
+  finishing.finishing = true;
+  RevertReport extra = clean;
+  extra.marker_extra = {"; note", "[u009]"};
+  RevertReport changed = clean;
+  changed.changed_files = {"C:\\K\\u001.ini"};
+  RevertReport failed = clean;
+  failed.error = Error{Error::Kind::Denied, "rename", "C:\\K\\KumoTaba.ini", 32, "使用中です。"};
+  RevertReport failed_after = failed;
+  failed_after.switched = true;
+  failed_after.error->path = "C:\\K\\KumoTaba.ini.old";
+  RevertReport unreadable = failed;
+  unreadable.error->path = "C:\\K\\KumoTaba.ini.old";
+
+  const std::string lists_before =
+      "\n\nマルチユーザモードで追加されたユーザを加えます:\n・山田"
+      "\n\n次のユーザは変換前の設定のままになります:\n・tanaka : ユーザごとの設定ファイルがありません\n"
+      "・CON : Windowsの予約名です"
+      "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:\n"
+      "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+  const std::string lists_after =
+      "\n\nマルチユーザモードで追加されたユーザを加えました:\n・山田"
+      "\n\n次のユーザは変換前の設定のままです:\n・tanaka : ユーザごとの設定ファイルがありません\n"
+      "・CON : Windowsの予約名です"
+      "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:\n"
+      "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+  const std::string confirm =
+      "切り戻しを開始します\n\n\"KumoTaba.ini\"をシングルユーザモードに戻し、各ユーザの現在の設定を"
+      "ユーザごとの設定ファイルから取り込みます。\n変換前の設定ファイル\"KumoTaba.ini.old\"は";
+  const std::string refused = "切り戻しは実行できませんでした\n\n";
+
+  struct Case {
+    const char* name;
+    Message message;
+    MessageId id;
+    std::string text;
+    BoxIcon icon;
+    BoxButtons buttons;
+  };
+  const Case cases[] = {
+      {"confirm", RevertConfirmMessage(clean, kJapanese), MessageId::RevertConfirm,
+       (confirm + "\"KumoTaba.ini.old.1\"として保存します。"), BoxIcon::Information, BoxButtons::OkCancel},
+      {"confirm with lists", RevertConfirmMessage(lists, kJapanese), MessageId::RevertConfirm,
+       (confirm + "\"KumoTaba.ini.old.2\"として保存します。" + lists_before), BoxIcon::Information,
+       BoxButtons::OkCancel},
+      {"confirm finishing", RevertConfirmMessage(finishing, kJapanese), MessageId::RevertConfirm,
+       "中断していた切り戻しを完了します\n\n\"KumoTaba.ini\"は既にシングルユーザモードです。"
+       "変換前の設定ファイル\"KumoTaba.ini.old\"を\"KumoTaba.ini.old.1\"として保存します。",
+       BoxIcon::Information, BoxButtons::OkCancel},
+      {"reverted", RevertOutcomeMessage(with(clean, RevertOutcome::Reverted), kJapanese), MessageId::Reverted,
+       "切り戻しは終了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました"
+       "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"reverted with lists", RevertOutcomeMessage(with(lists, RevertOutcome::Reverted), kJapanese),
+       MessageId::Reverted,
+       ("切り戻しは終了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.2\"として保存しました" +
+        lists_after + "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。"),
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"finished", RevertOutcomeMessage(with(clean, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
+       "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"no settings file", RevertOutcomeMessage(with(clean, RevertOutcome::NoSettingsFile), kJapanese),
+       MessageId::NothingToRevert, "設定は有りません", BoxIcon::Information, BoxButtons::Ok},
+      {"not multi-user", RevertOutcomeMessage(with(clean, RevertOutcome::NotMultiUser), kJapanese),
+       MessageId::NothingToRevert, "マルチユーザモードではありません。切り戻すものはありません",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"marker holds more", RevertOutcomeMessage(with(extra, RevertOutcome::MarkerHoldsMore), kJapanese),
+       MessageId::RevertRefused,
+       (refused +
+        "\"KumoTaba."
+        "ini\"にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場がなくなる"
+        "ため、何も変更していません:\n・; note\n・[u009]"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"no backup", RevertOutcomeMessage(with(clean, RevertOutcome::NoBackup), kJapanese),
+       MessageId::RevertRefused,
+       (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"がありません。何も変更していません。"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"backup unreadable",
+       RevertOutcomeMessage(with(unreadable, RevertOutcome::BackupUnreadable), kJapanese),
+       MessageId::RevertRefused,
+       (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"を読み込めませんでした:\n"
+                  "・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n何も変更していません。"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"backup multi-user", RevertOutcomeMessage(with(clean, RevertOutcome::BackupMultiUser), kJapanese),
+       MessageId::RevertRefused,
+       (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"もマルチユーザモードの設定です。"
+                  "シングルユーザモードに戻せないため、何も変更していません。"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"files changed", RevertOutcomeMessage(with(changed, RevertOutcome::FilesChanged), kJapanese),
+       MessageId::RevertStopped,
+       (refused + "切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:\n"
+                  "・C:\\K\\u001.ini\n\nKumoTabaを終了してから、もう一度実行してください。"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"failed", RevertOutcomeMessage(with(failed, RevertOutcome::Failed), kJapanese),
+       MessageId::RevertStopped,
+       (refused + "次の操作に失敗しました:\n・C:\\K\\KumoTaba.ini (使用中です。)\n\n"
+                  "\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。\n"
+                  "原因を取り除いてから、もう一度実行してください。"),
+       BoxIcon::Error, BoxButtons::Ok},
+      {"failed after the switch", RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese),
+       MessageId::RevertStopped,
+       "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"
+       "変換前の設定ファイル\"KumoTaba.ini.old\"を\"KumoTaba.ini.old.1\"として保存できませんでした:\n"
+       "・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
+       "原因を取り除いてから、もう一度切り戻しを実行してください。",
+       BoxIcon::Error, BoxButtons::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.message.id, c.id);
+    EXPECT_EQ(c.message.text, c.text);
+    EXPECT_EQ(c.message.icon, c.icon);
+    EXPECT_EQ(c.message.buttons, c.buttons);
+  }
+}
+
+TEST(MessagesTest, RevertDryRunText) {
+  EXPECT_EQ(RevertDryRunText(RevertWithLists(), kJapanese),
+            "切り戻しの予定 (何も変更していません):\n"
+            "  u001 ← C:\\K\\u001.ini\n"
+            "  u002 ← C:\\K\\u002.ini (変更なし)\n"
+            "  山田 ← C:\\K\\山田.ini (追加)\n"
+            "  変換前のまま: tanaka (ユーザごとの設定ファイルがありません)\n"
+            "  変換前のまま: CON (Windowsの予約名です)\n"
+            "  取り込まない: C:\\K\\desktop.ini (セクション名がファイル名と異なります)\n"
+            "  データファイル: u001 : D:\\Data\\u001.kvt\n"
+            "  C:\\K\\KumoTaba.ini ← C:\\K\\KumoTaba.ini.old\n"
+            "  C:\\K\\KumoTaba.ini.old → C:\\K\\KumoTaba.ini.old.2\n");
 }
 
 }  // namespace

@@ -93,6 +93,38 @@ TEST_F(RunTest, UnsafeUserIdsAreSkippedAndNamed) {
   EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nA=1\r\n");
 }
 
+// IDs that are no text in the code page have no file name on any platform: they are skipped
+// before anything is written, with a Japanese reason, and the other users are converted.
+TEST_F(RunTest, IdsNotValidInTheCodePageAreSkippedAndNamed) {
+  const std::string half = "\x82\x20x", row = "u\x85\x40", lone = "u001\x8e";
+  // A name ends at a NUL byte, so the last one is listed with its lead byte at the end.
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[" + half + "]\r\nA=2\r\n[" + row + "]\r\nA=3\r\n[" + lone +
+                                std::string(1, '\0') + "]\r\nA=4\r\n");
+  ASSERT_EQ(Probe().users, (std::vector<std::string>{"u001", half, row, lone}));
+  ScriptedFrontEnd ui({half, lone, row, "u001"});
+  RunReport r = Run(ui);
+  ASSERT_EQ(r.outcome, RunOutcome::Converted);
+  ASSERT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
+  ASSERT_EQ(r.skipped.size(), 3u);
+  for (const SkippedUser& s : r.skipped) EXPECT_EQ(s.reason, SkipReason::NotInCodePage) << s.user_id;
+  // Each is named with the reason; how an undecodable byte is shown is the system's affair.
+  for (const Message& m : ui.shown) {
+    std::size_t named = 0;
+    for (std::size_t at = 0;
+         (at = m.text.find(" : 文字として読めないバイトを含みます", at)) != std::string::npos; ++at)
+      ++named;
+    EXPECT_EQ(named, 3u) << m.text;
+    EXPECT_NE(m.text.find("\n・u001"), std::string::npos) << m.text;
+    EXPECT_EQ(m.text.find("code page"), std::string::npos) << m.text;
+  }
+  EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{
+                                {"KumoTaba.ini", kFresh},
+                                {"KumoTaba.ini.old", dir.Read("KumoTaba.ini.old")},
+                                {"u001.ini", "[u001]\r\nA=1\r\n"},
+                            }));
+  EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), code_page).SectionNames().size(), 4u);
+}
+
 TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
   std::string id(kMaxPath, 'x');
   dir.Write("KumoTaba.ini", "[" + id + "]\r\nA=1\r\n[u001]\r\nA=1\r\n");

@@ -43,6 +43,14 @@ TEST(UserIdsTest, UnsafeIdsAndWhy) {
       {"AUX", SkipReason::DeviceName},
       {"KumoTaba", SkipReason::SettingsName},
       {"KUMOTABA", SkipReason::SettingsName},
+      // Not text in code page 932: no file can carry such a name.
+      {"\x82", SkipReason::NotInCodePage},          // a lone lead byte
+      {"u001\x8e", SkipReason::NotInCodePage},      // a lead byte at the end
+      {"\x82\x20x", SkipReason::NotInCodePage},     // a lead byte before a byte that cannot follow it
+      {"\x8e\x52\x93", SkipReason::NotInCodePage},  // 山 and half a character
+      {"\x81\x7f", SkipReason::NotInCodePage},      // 0x7F is never a trail byte
+      {"\x82\x5c", SkipReason::NotInCodePage},      // no character, though 0x5C looks like '\\'
+      {"\x85\x40", SkipReason::NotInCodePage},      // a row with no characters
   };
   CodePage code_page = CodePage::Japanese();
   for (const auto& c : cases) {

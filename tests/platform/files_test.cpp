@@ -209,6 +209,25 @@ TEST_F(FilesTest, JapaneseNamesAreStoredAsTheSystemSpellsThem) {
   EXPECT_EQ(*read, "sohyo");
 }
 
+// A listing gives the files only, spelled in the settings file's code page, for a folder named
+// with or without its trailing separator's trail-byte look-alike.
+TEST_F(FilesTest, ListingNamesTheFilesOfAFolder) {
+  Put("u001.ini", "a");
+  Put("山田.ini", "b");
+  Put("表/ソ表.ini", "c");
+  std::filesystem::create_directory(Disk("sub"));
+  auto listed = fs_->ListFiles(folder_.root().string() + "\\");
+  ASSERT_TRUE(listed.ok()) << listed.error().Describe();
+  EXPECT_EQ(std::set<std::string>(listed->begin(), listed->end()),
+            (std::set<std::string>{"u001.ini", kYamadaIni}));
+  auto inner = fs_->ListFiles(At(kHyo + "\\"));
+  ASSERT_TRUE(inner.ok()) << inner.error().Describe();
+  EXPECT_EQ(*inner, std::vector<std::string>{kSoHyoIni});
+  auto missing = fs_->ListFiles(At("nowhere\\"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind, Error::Kind::NotFound);
+}
+
 TEST_F(FilesTest, OnlyAnExistingFileOpensForReading) {
   Put("s.ini", "x");
   Put("empty.ini", "");

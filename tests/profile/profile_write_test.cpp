@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,67 @@ TEST(ProfileWrite, AnswersAfterWritesMatchTheWrittenFile) {
             << fixture << " [" << Escaped(section) << "] " << Escaped(key);
         EXPECT_EQ(reread.GetInt(section, key, 7), edited.GetInt(section, key, 7));
       }
+    }
+  }
+}
+
+// Removing a key, as WritePrivateProfileStringA(section, key, NULL): its line goes with its
+// line break, every other byte stays, and no duplicate of it is answered afterwards.
+TEST(ProfileWrite, RemovedKeysLoseTheirLinesOnly) {
+  struct Edit {
+    std::string section, key;
+    std::optional<std::string> value;  // nullopt: remove
+  };
+  struct Case {
+    const char* what;
+    std::string original;
+    std::vector<Edit> edits;
+    std::string expected;
+  };
+  const std::string layout = "; top\r\n[a]\r\n;note\r\nx = 1\r\ny=2\r\n\r\n[b]\r\nx=3\r\n";
+  const std::vector<Case> cases = {
+      {"the line and its break",
+       layout,
+       {{"A", "X", {}}},
+       "; top\r\n[a]\r\n;note\r\ny=2\r\n\r\n[b]\r\nx=3\r\n"},
+      {"a missing key or section changes nothing", layout, {{"a", "z", {}}, {"c", "x", {}}}, layout},
+      {"every duplicate in the section", "[a]\r\nk=1\r\nj=2\r\nK=3\r\n", {{"a", "k", {}}}, "[a]\r\nj=2\r\n"},
+      {"the last line without a line break", "[a]\r\nx=1\r\ny=2", {{"a", "y", {}}}, "[a]\r\nx=1\r\n"},
+      {"... and a key written after it gets no blank line",
+       "[a]\r\nx=1\r\ny=2",
+       {{"a", "y", {}}, {"a", "z", "3"}},
+       "[a]\r\nx=1\r\nz=3\r\n"},
+      {"a replaced key",
+       layout,
+       {{"a", "y", "9"}, {"a", "y", {}}},
+       "; top\r\n[a]\r\n;note\r\nx = 1\r\n\r\n[b]\r\nx=3\r\n"},
+      {"a key written since",
+       "[a]\r\nx=1\r\n",
+       {{"a", "n", "1"}, {"b", "m", "2"}, {"a", "n", {}}, {"b", "m", {}}},
+       "[a]\r\nx=1\r\n[b]\r\n"},
+      {"written again, it goes after the section's last line",
+       layout,
+       {{"a", "x", {}}, {"a", "x", "5"}},
+       "; top\r\n[a]\r\n;note\r\ny=2\r\nx=5\r\n\r\n[b]\r\nx=3\r\n"},
+      {"the only line of the file", "[a]", {{"a", "b", {}}}, "[a]"},
+  };
+  for (const Case& c : cases) {
+    Profile p = Profile::Parse(c.original, CodePage::Japanese());
+    for (const Edit& e : c.edits) {
+      if (e.value) {
+        p.Set(e.section, e.key, *e.value);
+      } else {
+        p.RemoveKey(e.section, e.key);
+        EXPECT_EQ(p.Value(e.section, e.key), std::nullopt) << c.what;
+      }
+    }
+    std::string written = p.Serialize();
+    EXPECT_EQ(Escaped(written), Escaped(c.expected)) << c.what;
+    // What the profile answers in memory is what its bytes answer when read again.
+    Profile reread = Profile::Parse(written, CodePage::Japanese());
+    for (const char* section : {"a", "b"}) {
+      EXPECT_EQ(reread.Entries(section), p.Entries(section)) << c.what << " [" << section << "]";
+      EXPECT_EQ(reread.KeyNames(section), p.KeyNames(section)) << c.what;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -25,6 +26,8 @@ class FaultyFileSystem : public FileSystem {
   Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
     return real_->ContentEquals(p, b);
   }
+
+  Result<std::vector<std::string>> ListFiles(const std::string& f) override { return real_->ListFiles(f); }
 
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     return Allowed(p) ? real_->WriteFileAtomic(p, b) : Refused(p);

@@ -44,7 +44,8 @@ std::optional<WindowProbeReply> ProbeWindow(HWND dialog, DWORD thread_id) {
   g_reply.reset();
   if (hook != nullptr && reply_to != nullptr) {
     ::PostMessageW(dialog, ::RegisterWindowMessageW(kProbeMessage), reinterpret_cast<WPARAM>(reply_to), 0);
-    WaitFor(10000, [] { return g_reply.has_value(); });
+    // Generous: where 32-bit programs run under an emulator, loading the DLL takes seconds.
+    WaitFor(60000, [] { return g_reply.has_value(); });
   }
   if (hook != nullptr) ::UnhookWindowsHookEx(hook);
   if (reply_to != nullptr) ::DestroyWindow(reply_to);

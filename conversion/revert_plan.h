@@ -1,0 +1,43 @@
+// What a revert writes, worked out from the folder before anything is touched: the backup with
+// each user's section made to hold that user's current settings, the users created in
+// multi-user mode appended, and every file it was read from, so that the run can tell whether
+// any of them changed before it switches.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_context.h"
+#include "conversion/outcomes.h"
+#include "conversion/ports.h"
+#include "platform/result.h"
+#include "profile/profile.h"
+
+namespace q4t {
+
+// A file as the plan read it: its bytes, or nullopt when it did not exist.
+struct WatchedFile {
+  std::string path;
+  std::optional<std::string> bytes;
+};
+
+struct RevertPlan {
+  Profile single_user;               // the backup, edited through the profile engine
+  std::vector<WatchedFile> watched;  // the settings file, the backup and every per-user file
+  std::vector<std::string> others;   // the folder's other .ini files, sorted (new ones are a change)
+};
+
+// The context is the revert's: its settings are the former file (the backup) as read.
+//
+// Reads every user's per-user file and the folder's other .ini files, and fills the report's
+// reverted, kept, left_alone and data_copies. `marker` is the settings file as read. Reports
+// progress per file through `ui`.
+Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& marker, FrontEnd& ui,
+                              RevertReport& report);
+
+// The paths of the plan's files that are no longer as they were read, and of .ini files that
+// appeared since; empty when nothing changed.
+std::vector<std::string> ChangedSincePlan(const ConversionContext& context, const RevertPlan& plan);
+
+}  // namespace q4t

@@ -1,0 +1,142 @@
+#include "conversion/revert_run.h"
+
+#include "conversion/installation_names.h"
+#include "conversion/messages.h"
+#include "conversion/revert_plan.h"
+#include "conversion/revert_switch.h"
+#include "conversion/settings_switch.h"
+#include "profile/profile.h"
+
+namespace q4t {
+
+namespace {
+
+// At most this many lines of a marker file are named; the rest are counted.
+constexpr std::size_t kExtraLinesNamed = 20;
+
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  return line;
+}
+
+// The lines of the marker file besides the section "Default" and its "MU": comments, other
+// keys and sections, text of any kind, all of which would have nowhere to go. Each line is
+// read by the profile engine, so a double-byte character is never taken apart.
+std::vector<std::string> MarkerExtra(const Profile& marker, const CodePage& code_page) {
+  std::string_view text = marker.SourceBytes();
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<std::string> extra;
+  std::size_t unnamed = 0;
+  bool in_default = false, default_seen = false, mu_seen = false;
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (Trimmed(line).empty()) continue;
+    Profile alone = Profile::Parse("[line]\r\n" + std::string(line), code_page);
+    std::vector<std::string> keys = alone.KeyNames("line");
+    bool expected = false;
+    if (alone.SectionNames().size() == 2) {  // a section header
+      in_default = !default_seen && alone.HasSection(kMarkerSection);
+      default_seen = default_seen || in_default;
+      expected = in_default;
+    } else if (in_default && !mu_seen && keys.size() == 1 && alone.Value("line", kMarkerKey)) {
+      expected = mu_seen = true;
+    }
+    if (expected) continue;
+    if (extra.size() < kExtraLinesNamed) {
+      extra.emplace_back(Trimmed(line));
+    } else {
+      ++unnamed;
+    }
+  }
+  if (unnamed > 0) extra.push_back("(+" + std::to_string(unnamed) + ")");
+  return extra;
+}
+
+}  // namespace
+
+RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const CodePage& code_page,
+                       FrontEnd& ui, const RunOptions& options) {
+  RevertReport report;
+  report.settings_path = settings_path;
+  report.backup_path = BackupPath(settings_path);
+  auto stop = [&](RevertOutcome outcome) -> RevertReport {
+    report.outcome = outcome;
+    if (outcome != RevertOutcome::DryRun && outcome != RevertOutcome::Cancelled)
+      ui.Show(RevertOutcomeMessage(report, code_page.id()));
+    return std::move(report);
+  };
+  auto failed = [&](Error e, bool switched) {
+    report.error = std::move(e);
+    report.switched = switched;
+    return stop(RevertOutcome::Failed);
+  };
+
+  auto settings = fs.CanOpenForReading(settings_path)
+                      ? fs.ReadFile(settings_path)
+                      : Result<std::string>(Error{Error::Kind::NotFound, "open", settings_path, 0, ""});
+  if (!settings) return stop(RevertOutcome::NoSettingsFile);
+  Profile marker = Profile::Parse(std::move(*settings), code_page);
+
+  if (marker.GetInt(kMarkerSection, kMarkerKey, 0) == 0) {
+    // Single-user already. A backup that a KumoTaba.ini.old.N holds too is the trace of a
+    // revert stopped after its switch: its last step, freeing the name, is all that is left.
+    auto backup = fs.ReadFile(report.backup_path);
+    auto kept = backup ? FindKeptName(fs, report.backup_path, *backup) : Result<KeptName>(backup.error());
+    if (!kept || !kept->holds_backup) return stop(RevertOutcome::NotMultiUser);
+    report.kept_backup_path = kept->path;
+    report.finishing = true;
+    if (options.dry_run) return stop(RevertOutcome::DryRun);
+    if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
+      return stop(RevertOutcome::Cancelled);
+    // A conversion stopped between its link and its rename leaves KumoTaba.ini and the backup
+    // as two names of one file. Written afresh first, KumoTaba.ini never shares its file with
+    // the kept backup, which KumoTaba's next save would otherwise change too.
+    if (marker.SourceBytes() == *backup) {
+      auto same = fs.ContentEquals(settings_path, marker.SourceBytes());
+      if (!same.ok() || !*same) return stop(RevertOutcome::NotMultiUser);
+      if (Status s = fs.WriteFileAtomic(settings_path, marker.SourceBytes()); !s)
+        return failed(s.error(), true);
+    }
+    if (Status s = FreeBackupName(fs, report.backup_path, kept->path, code_page); !s)
+      return failed(s.error(), true);
+    report.switched = true;
+    return stop(RevertOutcome::Finished);
+  }
+
+  report.marker_extra = MarkerExtra(marker, code_page);
+  if (!report.marker_extra.empty()) return stop(RevertOutcome::MarkerHoldsMore);
+  auto backup_bytes = fs.ReadFile(report.backup_path);
+  if (!backup_bytes) {
+    if (backup_bytes.error().kind == Error::Kind::NotFound) return stop(RevertOutcome::NoBackup);
+    report.error = backup_bytes.error();
+    return stop(RevertOutcome::BackupUnreadable);
+  }
+  Profile backup = Profile::Parse(std::move(*backup_bytes), code_page);
+  if (backup.GetInt(kMarkerSection, kMarkerKey, 0) != 0) return stop(RevertOutcome::BackupMultiUser);
+
+  const ConversionContext context{fs, code_page, settings_path, backup};
+  auto plan = PlanRevert(context, marker, ui, report);
+  if (!plan) return failed(plan.error(), false);
+  auto kept = FindKeptName(fs, report.backup_path, backup.SourceBytes());
+  if (!kept) return failed(kept.error(), false);
+  report.kept_backup_path = kept->path;
+  if (options.dry_run) return stop(RevertOutcome::DryRun);
+  if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
+    return stop(RevertOutcome::Cancelled);
+
+  RevertSwitchResult result = SwitchBack(context, *kept, plan->single_user.Serialize(),
+                                         [&] { return ChangedSincePlan(context, *plan); });
+  switch (result.outcome) {
+    case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
+    case RevertSwitchResult::Outcome::FilesChanged:
+      report.changed_files = std::move(result.changed);
+      return stop(RevertOutcome::FilesChanged);
+    case RevertSwitchResult::Outcome::Failed: break;
+  }
+  return failed(*result.error, result.switched);
+}
+
+}  // namespace q4t

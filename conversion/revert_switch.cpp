@@ -1,0 +1,92 @@
+#include "conversion/revert_switch.h"
+
+#include "conversion/installation_names.h"
+#include "conversion/settings_switch.h"
+#include "platform/path_rules.h"
+
+namespace q4t {
+
+namespace {
+
+// Enough for any folder a person keeps; beyond it something is wrong and we say so.
+constexpr int kMaxKeptNumber = 9999;
+
+std::string FolderOf(const std::string& path, const CodePage& code_page) {
+  DriveDir dd = SplitDriveDir(path, code_page);
+  std::string folder = dd.drive + dd.dir;
+  return folder.empty() ? std::string(".") : folder;
+}
+
+RevertSwitchResult Failed(Error e, bool switched = false) {
+  RevertSwitchResult r;
+  r.outcome = RevertSwitchResult::Outcome::Failed;
+  r.error = std::move(e);
+  r.switched = switched;
+  return r;
+}
+
+RevertSwitchResult Changed(std::vector<std::string> changed) {
+  RevertSwitchResult r;
+  r.outcome = RevertSwitchResult::Outcome::FilesChanged;
+  r.changed = std::move(changed);
+  return r;
+}
+
+}  // namespace
+
+Result<KeptName> FindKeptName(FileSystem& fs, const std::string& backup_path, std::string_view backup_bytes) {
+  for (int n = 1; n <= kMaxKeptNumber; ++n) {
+    std::string path = backup_path + "." + std::to_string(n);
+    auto there = fs.Exists(path);
+    if (!there) return there.error();
+    if (!*there) return KeptName{path, false};
+    auto same = fs.ContentEquals(path, backup_bytes);
+    if (same.ok() && *same) return KeptName{path, true};
+  }
+  return Error{Error::Kind::Exists, "find a free name", backup_path + ".N", 0,
+               "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
+}
+
+Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std::string& kept_path,
+                      const CodePage& code_page) {
+  if (Status s = fs.RenameReplace(backup_path, kept_path); !s) return s;
+  if (Status s = fs.Barrier(FolderOf(backup_path, code_page)); !s) return s;
+  // Two names of one file would make the rename do nothing: then .old is still there.
+  auto still = fs.Exists(backup_path);
+  if (!still) return still.error();
+  if (*still) return Error{Error::Kind::Exists, "rename", backup_path, 0, "the name is still taken"};
+  return Status::Ok();
+}
+
+RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
+                              std::string_view single_user,
+                              const std::function<std::vector<std::string>()>& changed_files) {
+  FileSystem& fs = context.fs;
+  const std::string& settings_path = context.settings_path;
+  const std::string backup_path = BackupPath(settings_path);
+  const std::string_view backup_bytes = context.settings.SourceBytes();
+  const std::string fresh = settings_path + kFreshSuffix;
+  const std::string folder = FolderOf(settings_path, context.code_page);
+
+  if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
+  if (Status s = fs.WriteFileAtomic(fresh, single_user); !s) return Failed(s.error());
+  if (!kept.holds_backup) {
+    if (Status s = fs.CopyNoReplace(backup_path, kept.path); !s) return Failed(s.error());
+    auto same = fs.ContentEquals(kept.path, backup_bytes);
+    if (!same) return Failed(same.error());
+    if (!*same) return Changed({backup_path});  // the backup changed while it was copied
+  }
+  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
+
+  if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
+  if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
+  if (Status s = fs.Barrier(folder); !s) return Failed(s.error(), true);
+
+  if (Status s = FreeBackupName(fs, backup_path, kept.path, context.code_page); !s)
+    return Failed(s.error(), true);
+  RevertSwitchResult done;
+  done.switched = true;
+  return done;
+}
+
+}  // namespace q4t

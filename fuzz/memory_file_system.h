@@ -1,0 +1,104 @@
+// A file system held in memory, for running whole conversions fast: names are found as
+// Windows finds them (either separator, ASCII letters in any case, a double-byte character's
+// trail byte never folded), every folder exists, and a barrier has nothing to do.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/files.h"
+#include "platform/path_rules.h"
+
+namespace q4t::fuzz {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  explicit MemoryFileSystem(const CodePage& code_page) : code_page_(code_page) {}
+
+  struct File {
+    std::string name;  // as first written
+    std::string bytes;
+  };
+  std::map<std::string, File> files;  // by Key(name)
+
+  void Put(const std::string& name, std::string bytes) { files[Key(name)] = {name, std::move(bytes)}; }
+  const std::string* Get(const std::string& name) const {
+    auto it = files.find(Key(name));
+    return it == files.end() ? nullptr : &it->second.bytes;
+  }
+
+  bool CanOpenForReading(const std::string& p) override { return Get(p) != nullptr; }
+  Result<std::string> ReadFile(const std::string& p) override {
+    if (const std::string* bytes = Get(p)) return *bytes;
+    return Missing("read", p);
+  }
+  Result<bool> Exists(const std::string& p) override { return Get(p) != nullptr; }
+  Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
+    if (const std::string* bytes = Get(p)) return *bytes == b;
+    return Missing("compare", p);
+  }
+  Result<std::vector<std::string>> ListFiles(const std::string& folder) override {
+    std::vector<std::string> names;
+    const std::string key = Key(folder);
+    for (const auto& [file_key, file] : files) {
+      std::size_t cut = FindLastSeparator(file.name, code_page_);
+      std::string dir = cut == std::string::npos ? "" : file.name.substr(0, cut + 1);
+      if (Key(dir) == key) names.push_back(file.name.substr(dir.size()));
+    }
+    return names;
+  }
+  Status WriteFileAtomic(const std::string& p, std::string_view b) override {
+    auto [it, fresh] = files.try_emplace(Key(p), File{p, ""});
+    it->second.bytes = std::string(b);
+    return Status::Ok();
+  }
+  Status CreateFileAtomic(const std::string& p, std::string_view b) override {
+    if (Get(p)) return Error{Error::Kind::Exists, "create", p, 0, "exists"};
+    Put(p, std::string(b));
+    return Status::Ok();
+  }
+  Status CopyNoReplace(const std::string& from, const std::string& to) override {
+    const std::string* bytes = Get(from);
+    if (!bytes) return Missing("copy", from);
+    if (Get(to)) return Error{Error::Kind::Exists, "copy", to, 0, "exists"};
+    Put(to, *bytes);
+    return Status::Ok();
+  }
+  Status LinkNoReplace(const std::string& existing, const std::string& link) override {
+    return CopyNoReplace(existing, link);  // no later write changes a file in place
+  }
+  Status RenameReplace(const std::string& from, const std::string& to) override {
+    auto it = files.find(Key(from));
+    if (it == files.end()) return Missing("rename", from);
+    std::string bytes = std::move(it->second.bytes);
+    files.erase(it);
+    Put(to, std::move(bytes));
+    return Status::Ok();
+  }
+  Status Barrier(const std::string&) override { return Status::Ok(); }
+
+ private:
+  std::string Key(const std::string& name) const {
+    std::string key;
+    for (std::size_t i = 0; i < name.size(); i += code_page_.CharLength(name, i)) {
+      if (code_page_.CharLength(name, i) == 2) {
+        key += name.substr(i, 2);
+        continue;
+      }
+      char c = name[i];
+      if (c == '/') c = '\\';
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      key += c;
+    }
+    return key;
+  }
+  static Error Missing(const char* operation, const std::string& path) {
+    return Error{Error::Kind::NotFound, operation, path, 0, "not found"};
+  }
+
+  CodePage code_page_;
+};
+
+}  // namespace q4t::fuzz

@@ -1,0 +1,93 @@
+// The profile engine: parse; the answer for every section and key; serialize; parse again:
+// the same answers, and an unmarked file comes back byte for byte. Then an edit (a value set,
+// perhaps in a new section): it reads back, before and after writing out and parsing again,
+// and every other answer is unchanged.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/check.h"
+#include "fuzz/input.h"
+#include "profile/line_parser.h"
+#include "profile/profile.h"
+
+namespace q4t::fuzz {
+namespace {
+
+struct Answer {
+  std::string section, key;
+  std::optional<std::string> value;
+};
+
+struct Answers {
+  std::vector<std::string> sections;
+  std::vector<std::vector<std::string>> keys;  // per entry of `sections`
+  std::vector<Answer> values;
+};
+
+Answers AskEverything(const Profile& p) {
+  Answers a;
+  a.sections = p.SectionNames();
+  for (const std::string& s : a.sections) {
+    a.keys.push_back(p.KeyNames(s));
+    for (const std::string& k : a.keys.back()) a.values.push_back({s, k, p.Value(s, k)});
+  }
+  return a;
+}
+
+// Names and values that read back as written: letters, digits and whole double-byte
+// characters (trail bytes '\' and ']' among them); values may hold a space inside.
+std::string Clean(const std::string& raw, bool value) {
+  static const char* const kPieces[] = {"a",        "B",        "z",        "0",        "7",        "_", "-",
+                                        "\x95\x5c", "\x83\x5c", "\x82\xa0", "\x8e\x52", "\x81\x5d", " "};
+  const std::size_t n = value ? 13 : 12;
+  std::string out;
+  for (unsigned char b : raw) out += kPieces[b % n];
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  return out.empty() ? std::string(value ? "" : "x") : out;
+}
+
+}  // namespace
+}  // namespace q4t::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace q4t;
+  using namespace q4t::fuzz;
+  Input in(data, size);
+  const CodePage code_page = CodePage::Japanese();
+  const std::string file = in.Part(std::string("\0\1\2", 3));
+  const std::string section = Clean(in.Part("\1"), false), key = Clean(in.Part("\1"), false),
+                    value = Clean(in.Rest(), true);
+
+  Profile p = Profile::Parse(file, code_page);
+  const Answers before = AskEverything(p);
+  const std::string written = p.Serialize();
+  const bool marked =
+      file.starts_with("\xEF\xBB\xBF") || file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
+  if (!marked) FUZZ_CHECK(written == file, Escape(written));
+  const Answers again = AskEverything(Profile::Parse(written, code_page));
+  FUZZ_CHECK(again.sections == before.sections, Escape(file));
+  FUZZ_CHECK(again.keys == before.keys, Escape(file));
+  for (std::size_t i = 0; i < before.values.size(); ++i)
+    FUZZ_CHECK(again.values[i].value == before.values[i].value,
+               Escape(before.values[i].section) + " / " + Escape(before.values[i].key));
+
+  // An edit reads back, and changes nothing else.
+  const bool new_section = !p.HasSection(section);
+  p.Set(section, key, value);
+  FUZZ_CHECK(p.Value(section, key) == value, Escape(section + "/" + key + "=" + value));
+  Profile edited = Profile::Parse(p.Serialize(), code_page);
+  FUZZ_CHECK(edited.Value(section, key) == value, Escape(file) + " | " + Escape(p.Serialize()));
+  std::vector<std::string> sections = before.sections;
+  if (new_section) sections.push_back(section);
+  FUZZ_CHECK(edited.SectionNames() == sections, Escape(p.Serialize()));
+  for (const auto& [s, k, v] : before.values) {
+    const bool same_entry = ini::NamesEqual(ini::QueryName(s, code_page), section, code_page) &&
+                            ini::NamesEqual(ini::QueryName(k, code_page), key, code_page);
+    if (!same_entry)
+      FUZZ_CHECK(edited.Value(s, k) == v, Escape(s) + " / " + Escape(k) + " in " + Escape(file));
+  }
+  return 0;
+}

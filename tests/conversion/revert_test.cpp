@@ -1,0 +1,355 @@
+// Going back to single-user mode: a round trip over small folders (convert, change the per-user
+// files as KumoTaba would, revert, convert again), the refusals, and changes during the run.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "conversion/revert_run.h"
+#include "conversion/run_fixture.h"
+
+namespace q4t::testing {
+namespace {
+
+using Entries = std::map<std::string, std::string>;
+
+class RevertTest : public RunFixture {
+ protected:
+  RevertReport Revert(ScriptedFrontEnd& ui, FileSystem& fs, RunOptions options = {}) {
+    return RunRevert(fs, SettingsPath(), code_page, ui, options);
+  }
+  RevertReport Revert(RunOptions options = {}) {
+    ScriptedFrontEnd ui({});
+    auto fs = RealFs();
+    RevertReport r = Revert(ui, *fs, options);
+    last_ids = ui.Ids();
+    last_text = ui.shown.empty() ? "" : ui.Last().text;
+    return r;
+  }
+  void Reset() {
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root() / "data");
+  }
+  // A section's settings as the profile engine answers them, the mode marker aside.
+  Entries SettingsOf(const std::string& file, const std::string& section) {
+    Entries entries;
+    for (const auto& [key, value] : Profile::Parse(dir.Read(file), code_page).Entries(section))
+      if (!(section == "Default" && key == "MU")) entries.emplace(key, value);
+    return entries;
+  }
+  // The per-user files of the folder: every .ini but the settings file.
+  std::map<std::string, std::string> UserFiles() const {
+    std::map<std::string, std::string> files;
+    for (auto& [name, bytes] : dir.Snapshot())
+      if (name.ends_with(".ini") && name != "KumoTaba.ini") files[name] = bytes;
+    return files;
+  }
+};
+
+struct RoundTrip {
+  const char* name;
+  std::string settings;  // the single-user file before the conversion ("$" stands for the folder)
+  bool copy_data;
+  std::function<void(TempFolder&)> change;  // what KumoTaba does in multi-user mode
+  std::string reverted;                     // the single-user file expected back ("$" as above)
+  std::vector<std::string> kept, added, data_copies;
+  std::size_t left_alone = 0;
+};
+
+std::string InFolder(std::string text, const TempFolder& dir) {
+  const std::string folder = dir.Path("");
+  for (std::size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, folder);
+  return text;
+}
+
+// Convert, change, revert: the single-user file answers every user's current settings, the
+// rest of the backup is unchanged byte for byte, the backup is kept as .old.1 and nothing else
+// in the folder changes; a second conversion gives every user the same per-user file again.
+TEST_F(RevertTest, RoundTrips) {
+  const std::string layout =
+      "; KumoTaba\r\n[u001]\r\nName=Suzuki\r\nTheme=\"  dark  \"\r\nOld=1\r\n\r\n"
+      "[u002]\r\n  Name = Sato  \r\n";
+  const RoundTrip cases[] = {
+      {"nothing changed: the backup byte for byte", layout, false, [](TempFolder&) {}, layout, {}, {}, {}},
+      {"values changed, keys added and removed",
+       layout,
+       false,
+       [](TempFolder& d) {
+         d.Write("u001.ini", "[u001]\r\nName=Suzuki Ichiro\r\nTheme=\"  dark  \"\r\nNew=\" x\"\r\n");
+       },
+       "; KumoTaba\r\n[u001]\r\nName=Suzuki Ichiro\r\nTheme=\"  dark  \"\r\nNew=\" x\"\r\n\r\n"
+       "[u002]\r\n  Name = Sato  \r\n",
+       {},
+       {},
+       {}},
+      {"a user added, a per-user file deleted",
+       "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n",
+       false,
+       [](TempFolder& d) {
+         std::filesystem::remove(d.root() / "u002.ini");
+         d.Write("u003.ini", "[u003]\r\nA=3\r\nB=\"  b\"\r\n");
+         d.Write("u001.ini", "[u001]\r\nA=one\r\n");
+       },
+       "[u001]\r\nA=one\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\nB=\"  b\"\r\n",
+       {"u002"},
+       {"u003"},
+       {}},
+      {"data copies: FilePath carried back",
+       "[u001]\r\nFilePath=$data/shared.kvt\r\n[u002]\r\nFilePath=$data/shared.kvt\r\n",
+       true,
+       [](TempFolder& d) { d.Write("data/u001.kvt", "u001's own data by now"); },
+       "[u001]\r\nFilePath=$data/u001.kvt\r\n[u002]\r\nFilePath=$data/u002.kvt\r\n",
+       {},
+       {},
+       {"u001", "u002"}},
+      {"the user Default",
+       "[Default]\r\nMU=0\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n",
+       false,
+       [](TempFolder& d) { d.Write("Default.ini", "[Default]\r\nMU=0\r\nLanguage=en\r\n"); },
+       "[Default]\r\nMU=0\r\nLanguage=en\r\n[u001]\r\nA=1\r\n",
+       {},
+       {},
+       {}},
+      {"unconverted IDs and stray files are named and left alone",
+       "[u001]\r\nA=1\r\n[CON]\r\nA=1\r\n",
+       false,
+       [](TempFolder& d) {
+         d.Write("notes.ini", "[x]\r\n[y]\r\n");
+         d.Write("other.ini", "[someone]\r\nA=1\r\n");
+         d.Write("empty.ini", "[empty]\r\n");
+       },
+       "[u001]\r\nA=1\r\n[CON]\r\nA=1\r\n",
+       {"CON"},
+       {},
+       {},
+       3},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    const std::string settings = InFolder(c.settings, dir);
+    dir.Write("KumoTaba.ini", settings);
+    dir.Write("data/shared.kvt", "DATA");
+    ASSERT_EQ(RunAll(c.copy_data).outcome, RunOutcome::Converted);
+    const auto converted = UserFiles();
+    c.change(dir);
+    auto before = dir.Snapshot();
+
+    RevertReport r = Revert();
+    ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+    EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::RevertConfirm, MessageId::Reverted}));
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), InFolder(c.reverted, dir));
+    EXPECT_EQ(Probe().state, SettingsState::Ready);
+    for (const RevertedUser& u : r.reverted)
+      EXPECT_EQ(SettingsOf("KumoTaba.ini", u.user_id), SettingsOf(u.user_id + ".ini", u.user_id))
+          << u.user_id;
+    std::vector<std::string> kept, added, copies;
+    for (const KeptUser& u : r.kept) kept.push_back(u.user_id);
+    for (const RevertedUser& u : r.reverted)
+      if (u.added) added.push_back(u.user_id);
+    for (const DataCopyUser& u : r.data_copies) copies.push_back(u.user_id);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(copies, c.data_copies);
+    EXPECT_EQ(r.left_alone.size(), c.left_alone);
+    for (const std::string& id : c.kept)
+      EXPECT_NE(last_text.find(id + " : "), std::string::npos) << last_text;
+
+    // Nothing deleted: the backup kept as .old.1, every other file as it was.
+    auto after = dir.Snapshot();
+    EXPECT_EQ(after["KumoTaba.ini.old.1"], settings);
+    EXPECT_FALSE(after.contains("KumoTaba.ini.old"));
+    before.erase("KumoTaba.ini");
+    before.erase("KumoTaba.ini.old");
+    after.erase("KumoTaba.ini");
+    after.erase("KumoTaba.ini.old.1");
+    EXPECT_EQ(after, before);
+
+    // A second conversion works and gives every user the same per-user file again; a user whose
+    // file was deleted gets the one the first conversion wrote.
+    const auto current = UserFiles();
+    ASSERT_EQ(RunAll(c.copy_data).outcome, RunOutcome::Converted) << last_text;
+    EXPECT_EQ(dir.Read("KumoTaba.ini.old"), InFolder(c.reverted, dir));
+    for (const RevertedUser& u : r.reverted)
+      EXPECT_EQ(dir.Read(u.user_id + ".ini"), current.at(u.user_id + ".ini"));
+    for (const std::string& id : c.kept)
+      if (converted.contains(id + ".ini")) {
+        EXPECT_EQ(dir.Read(id + ".ini"), converted.at(id + ".ini"));
+      }
+  }
+}
+
+struct Refusal {
+  const char* name;
+  std::map<std::string, std::string> files;
+  RevertOutcome outcome;
+  MessageId message;
+  const char* names;  // a text the message must hold
+};
+
+// Whatever the folder cannot be reverted from, nothing changes and the box says why.
+TEST_F(RevertTest, RefusalsChangeNothing) {
+  const std::string marker = kFresh;
+  const std::string former = "[u001]\r\nA=1\r\n";
+  const Refusal cases[] = {
+      {"no settings file",
+       {{"u001.ini", former}},
+       RevertOutcome::NoSettingsFile,
+       MessageId::NothingToRevert,
+       "設定は有りません"},
+      {"single-user mode",
+       {{"KumoTaba.ini", former}, {"KumoTaba.ini.old", "[old]\r\nA=0\r\n"}},
+       RevertOutcome::NotMultiUser,
+       MessageId::NothingToRevert,
+       "マルチユーザモードではありません"},
+      {"no backup",
+       {{"KumoTaba.ini", marker}, {"u001.ini", former}},
+       RevertOutcome::NoBackup,
+       MessageId::RevertRefused,
+       "\"KumoTaba.ini.old\"がありません"},
+      {"more than the marker",
+       {{"KumoTaba.ini", "; note\r\n[Default]\r\nMU=1\r\nLanguage=ja\r\n[u009]\r\nA=1\r\n"},
+        {"KumoTaba.ini.old", former}},
+       RevertOutcome::MarkerHoldsMore,
+       MessageId::RevertRefused,
+       "・; note\n・Language=ja\n・[u009]\n・A=1"},
+      {"a second marker",
+       {{"KumoTaba.ini", marker + "MU=1\r\n"}, {"KumoTaba.ini.old", former}},
+       RevertOutcome::MarkerHoldsMore,
+       MessageId::RevertRefused,
+       "・MU=1"},
+      {"a backup in multi-user mode",
+       {{"KumoTaba.ini", marker}, {"KumoTaba.ini.old", marker}},
+       RevertOutcome::BackupMultiUser,
+       MessageId::RevertRefused,
+       "\"KumoTaba.ini.old\"もマルチユーザモード"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+    for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
+    const auto before = dir.Snapshot();
+    EXPECT_EQ(Revert().outcome, c.outcome);
+    EXPECT_EQ(last_ids, std::vector<MessageId>{c.message});
+    EXPECT_NE(last_text.find(c.names), std::string::npos) << last_text;
+    EXPECT_EQ(Revert({.dry_run = true}).outcome, c.outcome);
+    EXPECT_EQ(dir.Snapshot(), before);
+  }
+}
+
+TEST_F(RevertTest, DryRunAndCancelChangeNothing) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("u001.ini", "[u001]\r\nA=2\r\n");
+  const auto before = dir.Snapshot();
+  RevertReport plan = Revert({.dry_run = true});
+  EXPECT_EQ(plan.outcome, RevertOutcome::DryRun);
+  EXPECT_TRUE(last_ids.empty());
+  EXPECT_EQ(plan.kept_backup_path, dir.Path("KumoTaba.ini.old") + ".1");
+  ASSERT_EQ(plan.reverted.size(), 1u);
+  EXPECT_TRUE(plan.reverted[0].changed);
+  ScriptedFrontEnd cancel({}, false, Answer::Cancel);
+  auto fs = RealFs();
+  EXPECT_EQ(Revert(cancel, *fs).outcome, RevertOutcome::Cancelled);
+  EXPECT_EQ(cancel.Ids(), std::vector<MessageId>{MessageId::RevertConfirm});
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// The backup goes to the first free name; a later conversion and revert take the next one.
+TEST_F(RevertTest, TheBackupIsKeptUnderAFreeName) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  dir.Write("KumoTaba.ini.old.1", "someone's own file");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
+  EXPECT_NE(last_text.find("\"KumoTaba.ini.old.2\"として保存しました"), std::string::npos) << last_text;
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=2\r\n");  // used in single-user mode again
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), "someone's own file");
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.2"), "[u001]\r\nA=1\r\n");
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.3"), "[u001]\r\nA=2\r\n");
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=2\r\n");
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+}
+
+// A conversion stopped between its link and its rename, with an earlier kept backup of the same
+// bytes: the revert frees KumoTaba.ini.old, and the kept backup does not become a second name
+// of the settings file in use, which KumoTaba's next save in place would change.
+TEST_F(RevertTest, FinishingNeverLeavesTheKeptBackupLinkedToTheSettingsFile) {
+  const std::string former = "[u001]\r\nA=1\r\n";
+  dir.Write("KumoTaba.ini", former);
+  dir.Write("KumoTaba.ini.old.1", former);
+  std::error_code linked;
+  std::filesystem::create_hard_link(dir.root() / "KumoTaba.ini", dir.root() / "KumoTaba.ini.old", linked);
+  if (linked) GTEST_SKIP() << "no hard links here: " << linked.message();
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Finished) << last_text;
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  std::ofstream(dir.root() / "KumoTaba.ini", std::ios::binary | std::ios::in) << "[u001]\r\nA=2";  // in place
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), former);
+}
+
+// "MU" of section Default is the mode, never a user's setting: whatever Default.ini holds, the
+// file written back is in single-user mode.
+TEST_F(RevertTest, TheWrittenFileIsSingleUserWhateverDefaultIniSays) {
+  dir.Write("KumoTaba.ini", "[Default]\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("Default.ini", "[Default]\r\nLanguage=en\r\nMU=1\r\n");
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[Default]\r\nLanguage=en\r\n[u001]\r\nA=1\r\n");
+  EXPECT_EQ(Probe().state, SettingsState::Ready);
+}
+
+// A per-user file, or a new one, that changes while the revert runs: nothing is switched, and
+// a rerun takes the change in.
+TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
+  const std::function<void(TempFolder&)> changes[] = {
+      [](TempFolder& d) { d.Write("u001.ini", "[u001]\r\nA=saved meanwhile\r\n"); },
+      [](TempFolder& d) { d.Write("u002.ini", "[u002]\r\nA=new user\r\n"); },
+      [](TempFolder& d) { d.Write("KumoTaba.ini", "[Default]\r\nMU=1\r\nX=1\r\n"); },
+  };
+  for (int stop = 1; stop <= 2; ++stop) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE("changed before change " + std::to_string(stop));
+      Reset();
+      dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+      ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+      FaultyFileSystem fs(RealFs());
+      fs.before_change = [&](int n, const std::string&) {
+        if (n == stop) change(dir);
+        return true;
+      };
+      ScriptedFrontEnd ui({});
+      RevertReport r = Revert(ui, fs);
+      EXPECT_EQ(r.outcome, RevertOutcome::FilesChanged);
+      EXPECT_EQ(ui.Last().id, MessageId::RevertStopped);
+      EXPECT_FALSE(r.changed_files.empty());
+      EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), code_page).GetInt("Default", "MU", 0), 1);
+      EXPECT_EQ(dir.Read("KumoTaba.ini.old"), "[u001]\r\nA=1\r\n");
+    }
+  }
+  // The last folder: the marker file holds more now, so the rerun refuses; put it right and rerun.
+  dir.Write("KumoTaba.ini", kFresh);
+  dir.Write("u001.ini", "[u001]\r\nA=saved meanwhile\r\n");
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=saved meanwhile\r\n");
+}
+
+TEST_F(RevertTest, UnreadableOrSectionlessPerUserFilesKeepTheBackupsSection) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("u002.ini", "[someone else]\r\nA=3\r\n");
+  std::filesystem::remove(dir.root() / "u001.ini");
+  std::filesystem::create_directory(dir.root() / "u001.ini");  // a folder: cannot be read as a file
+  RevertReport r = Revert();
+  ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+  ASSERT_EQ(r.kept.size(), 2u);
+  EXPECT_EQ(r.kept[0].reason, KeptReason::Unreadable);
+  EXPECT_EQ(r.kept[1].reason, KeptReason::NoSection);
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+  EXPECT_NE(last_text.find("u001 : ユーザごとの設定ファイルを読み込めません"), std::string::npos)
+      << last_text;
+}
+
+}  // namespace
+}  // namespace q4t::testing

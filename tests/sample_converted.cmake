@@ -1,0 +1,18 @@
+# check_sample_converted(FOLDER SAMPLE DETAILS): FOLDER held a copy of the sample installation
+# SAMPLE and has been converted with data copies. DETAILS is shown when a check fails.
+function(check_sample_converted folder sample details)
+  file(READ ${folder}/KumoTaba.ini fresh HEX)
+  file(READ ${sample}/KumoTaba.ini former HEX)
+  file(READ ${folder}/KumoTaba.ini.old backup HEX)
+  if(NOT fresh STREQUAL "5b44656661756c745d0d0a4d553d310d0a" OR NOT backup STREQUAL former)
+    message(FATAL_ERROR "fresh ${fresh}\nbackup differs: ${backup}\n${details}")
+  endif()
+  foreach(f u001.ini Default.ini tanaka.ini data/u001.kvt data/tanaka.kvt)
+    if(NOT EXISTS ${folder}/${f})
+      message(FATAL_ERROR "missing ${f}\n${details}")
+    endif()
+  endforeach()
+  if(EXISTS ${folder}/CON.ini)
+    message(FATAL_ERROR "a device name became a file")
+  endif()
+endfunction()

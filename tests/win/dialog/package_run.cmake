@@ -1,0 +1,28 @@
+# The release zip as a user meets it: unpacked into a fresh folder, beside a copy of the
+# sample installation, and the Q4T.exe it holds driven through one conversion with data
+# copies by package_run_test.
+#   cmake -DZIP=... -DWORK=... -DSAMPLE=... -DGUI_RUN=... -DBITS=... -DDRIVER=... -P package_run.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${ZIP}")
+endif()
+get_filename_component(name ${ZIP} NAME_WLE)
+set(folder ${WORK}/${name})
+if(NOT EXISTS ${folder}/Q4T.exe)
+  message(FATAL_ERROR "${ZIP} holds no ${name}/Q4T.exe")
+endif()
+file(COPY ${SAMPLE}/ DESTINATION ${folder})
+string(REPLACE "/" "\\" windows_folder "Z:${folder}")
+set(ENV{Q4T_PACKAGE_FOLDER} "${windows_folder}")
+execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 77)
+  message("${err}")
+  cmake_language(EXIT 77)
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the shipped Q4T.exe did not convert the sample (exit ${rc})\n${out}\n${err}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../sample_converted.cmake)
+check_sample_converted(${folder} ${SAMPLE} "${out}")
