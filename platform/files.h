@@ -36,9 +36,9 @@ class FileSystem {
   virtual Result<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
 
   // Replaces or creates `path` atomically: a temporary file in the same folder, then a rename
-  // over the target. Readers see the old or the new content, never a mix. Whether the content
-  // is on disk at once or only after the next Barrier() is the backend's affair; after
-  // Barrier() it always is.
+  // over the target. Readers see the old or the new content, never a mix. Content that replaces
+  // a file is on disk before it takes the name, so a crash cannot leave neither; a new file's
+  // content is on disk after the next Barrier().
   virtual Status WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
   // Creates `path` atomically unless a file of that name (in any letter case) exists: Exists
   // error then, and the existing file is untouched. Readers see no file or the whole new one.

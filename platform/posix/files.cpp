@@ -194,6 +194,8 @@ Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_vie
   if (target->exists && ::stat(target->path.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
 
   int e = posix::WriteAll(fd.get(), bytes);
+  // The file it replaces is gone once the rename is made: what takes its place is on disk first.
+  if (e == 0 && target->exists && ::fdatasync(fd.get()) != 0) e = errno;
   if (e == 0) e = fd.Close();
   if (e == 0 && ::rename(temp.c_str(), target->path.c_str()) != 0) e = errno;
   if (e != 0) {

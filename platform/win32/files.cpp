@@ -1,8 +1,9 @@
 // The file system on Windows: the kernel32 A functions on the names as given. Windows has no
 // barrier for a whole volume that a user may call, so every file written is flushed by itself
-// (FlushFileBuffers); but not one after another as it is written: Barrier() flushes all files
-// written since the last one, from a few threads at once, which lets the disk take many flushes
-// in one go.
+// (FlushFileBuffers). A file that replaces another is flushed before it takes the name, as the
+// old content is gone with the move. New files are not flushed one after another as they are
+// written: Barrier() flushes all of them from a few threads at once, which lets the disk take
+// many flushes in one go.
 #include <windows.h>
 
 #include <algorithm>
@@ -98,9 +99,10 @@ class Win32FileSystem final : public SystemFileSystem {
   // The name as the A functions read it, in the process's ANSI code page.
   Result<std::string> Name(const std::string& path, const char* operation) const;
   Status CopyToTemp(const std::string& from, const std::string& to, const std::string& temp);
-  // Writes `bytes` under the temporary name and moves it to `name` with `move_flags`.
+  // Writes `bytes` under the temporary name and moves it to `name` with `move_flags`; flushed
+  // before the move when `flush_first`, else at the next Barrier().
   Status WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
-                      DWORD move_flags);
+                      DWORD move_flags, bool flush_first);
 
   unsigned code_page_;
   // Files written or copied since the last Barrier(), by their names and the paths as given.
@@ -203,26 +205,27 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
-  return WriteAndMove(path, *name, bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  // The file it replaces is gone once the move is made: what takes its place is on disk first.
+  return WriteAndMove(path, *name, bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, true);
 }
 
 Status Win32FileSystem::CreateFileAtomic(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
   // Without MOVEFILE_REPLACE_EXISTING the move fails on a file of that name, in any case.
-  return WriteAndMove(path, *name, bytes, MOVEFILE_WRITE_THROUGH);
+  return WriteAndMove(path, *name, bytes, MOVEFILE_WRITE_THROUGH, false);
 }
 
 Status Win32FileSystem::WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
-                                     DWORD move_flags) {
+                                     DWORD move_flags, bool flush_first) {
   const std::string temp = name + kTempSuffix;
   Handle h(
       CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return LastError("write", path);
-  const bool written =
-      WriteAll(h.get(), bytes) && h.Close() && MoveFileExA(temp.c_str(), name.c_str(), move_flags);
+  const bool written = WriteAll(h.get(), bytes) && (!flush_first || FlushFileBuffers(h.get())) && h.Close() &&
+                       MoveFileExA(temp.c_str(), name.c_str(), move_flags);
   if (written) {
-    unflushed_.emplace_back(name, path);
+    if (!flush_first) unflushed_.emplace_back(name, path);
     return Status::Ok();
   }
   const DWORD code = GetLastError();

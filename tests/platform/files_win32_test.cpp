@@ -63,24 +63,36 @@ TEST_F(FilesTest, ATargetInUseIsDeniedAndLeftAsItWas) {
   EXPECT_EQ(AllFiles(), (Files{{"u001.ini", "old"}}));
 }
 
-// Flushing waits for the barrier, where every file written since the last one is flushed,
-// several at once; a file that cannot be flushed makes the barrier fail and is named.
-TEST_F(FilesTest, BarrierFlushesEveryFileWrittenAndNamesOneItCannot) {
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(fs_->WriteFileAtomic(At("u" + std::to_string(i) + ".ini"), "x"));
-  ASSERT_TRUE(fs_->CreateFileAtomic(At("new.ini"), "y"));
+// A new file's flush waits for the barrier, where every file written since the last one is
+// flushed, several at once; a file that cannot be flushed makes the barrier fail and is named.
+// A file that replaces another was flushed before it took the name and is owed nothing.
+TEST_F(FilesTest, BarrierFlushesEveryNewFileAndNamesOneItCannot) {
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(fs_->CreateFileAtomic(At("u" + std::to_string(i) + ".ini"), "x"));
   Status s = fs_->Barrier(folder_.root().string());
   ASSERT_TRUE(s.ok()) << s.error().Describe();
 
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("held.ini"), "z"));
-  // Another program holds it open without sharing: it cannot be opened to be flushed.
+  ASSERT_TRUE(fs_->CreateFileAtomic(At("held.ini"), "z"));
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("u0.ini"), "replaced"));
+  // Another program holds each open without sharing: neither can be opened to be flushed.
   HANDLE held = CreateFileA(At("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE replaced = CreateFileA(At("u0.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(replaced, INVALID_HANDLE_VALUE);
   s = fs_->Barrier(folder_.root().string());
   CloseHandle(held);
+  CloseHandle(replaced);
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.error().path, At("held.ini"));
   // Still owed: the next barrier flushes it.
   s = fs_->Barrier(folder_.root().string());
+  EXPECT_TRUE(s.ok()) << s.error().Describe();
+
+  // Only the replaced file held: the barrier owes it nothing.
+  ASSERT_TRUE(fs_->WriteFileAtomic(At("u1.ini"), "replaced"));
+  replaced = CreateFileA(At("u1.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(replaced, INVALID_HANDLE_VALUE);
+  s = fs_->Barrier(folder_.root().string());
+  CloseHandle(replaced);
   EXPECT_TRUE(s.ok()) << s.error().Describe();
 }
 
