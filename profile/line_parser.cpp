@@ -213,18 +213,28 @@ bool NamesEqual(std::string_view a, std::string_view b, const CodePage& cp) {
   return true;
 }
 
-std::uint64_t NameHash(std::string_view name, const CodePage& cp) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull; };
-  for (std::size_t i = 0; i < name.size();) {
-    if (cp.CharLength(name, i) == 2) {
-      mix(name[i]);
-      mix(name[i + 1]);
-      i += 2;
-    } else {
-      mix(FoldAscii(name[i]));
-      ++i;
-    }
+std::uint64_t NameHash(std::string_view name, const CodePage&) {
+  // Every byte is folded as if it were an ASCII letter on its own, trail bytes too: names that
+  // NamesEqual calls equal still hash alike, and the hash takes the name eight bytes at a time
+  // without walking its characters.
+  auto fold = [](std::uint64_t w) {
+    const std::uint64_t low7 = w & ~kHighBits;
+    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+    return w ^ (((from_a ^ past_z) & ~w & kHighBits) >> 2);        // 'a'..'z' lose 0x20
+  };
+  std::uint64_t h = 0xcbf29ce484222325ull ^ name.size();
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    h = (h ^ fold(w)) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  if (i < name.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, name.data() + i, name.size() - i);
+    h = (h ^ fold(w)) * 0x100000001b3ull;
   }
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;

@@ -51,6 +51,7 @@ inline bool IsCommentName(std::string_view name) { return !name.empty() && name[
 // Names compare ignoring the case of ASCII letters; both bytes of a double-byte character
 // must match exactly, so a trail byte that looks like a letter is never folded.
 bool NamesEqual(std::string_view a, std::string_view b, const CodePage& cp);
+// The same for names NamesEqual calls equal.
 std::uint64_t NameHash(std::string_view name, const CodePage& cp);
 
 }  // namespace q4t::ini

@@ -1,5 +1,6 @@
 #include "profile/new_file.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "profile/line_parser.h"
@@ -17,6 +18,9 @@ constexpr std::string_view kBreak = "\r\n";
 // would not always, and Set then behaves in ways only the engine itself reproduces.
 bool ReadsAsKey(std::string_view name, std::string& scratch, const CodePage& cp) {
   if (!name.empty() && name.front() == '[') return false;
+  // Most names are visible ASCII without '=': they read back as themselves.
+  auto plain = [](char c) { return c > ' ' && c < 0x7f && c != '='; };
+  if (!name.empty() && std::all_of(name.begin(), name.end(), plain)) return true;
   scratch.assign(name).append("=");
   ini::Line parsed = ini::ParseLine(scratch, cp);
   return parsed.kind == ini::LineKind::Key && parsed.name == name;
