@@ -1,5 +1,7 @@
 #include "conversion/user_conversion.h"
 
+#include <deque>
+
 #include "conversion/installation_names.h"
 #include "platform/path_rules.h"
 #include "profile/new_file.h"
@@ -98,9 +100,11 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   UserOutcome out;
   out.written.user_id = plan.user_id;
   // The user's keys, each valued so that it reads back as it read in the settings file.
-  std::vector<std::pair<std::string, std::string>> entries = context.settings.Entries(plan.user_id);
+  // Views into the settings file's own bytes: a value as large as the file is not copied.
+  std::deque<std::string> held;
+  auto entries = context.settings.EntryViews(plan.user_id, held);
   for (auto& [key, value] : entries)
-    if (ValueMayLoseItsEnds(value)) value = ExactValue(key, value, context.code_page);
+    if (ValueMayLoseItsEnds(value)) value = held.emplace_back(ExactValue(key, value, context.code_page));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
     out.copy_problem =

@@ -27,7 +27,7 @@ bool ReadsAsKey(std::string_view name, std::string& scratch, const CodePage& cp)
 }
 
 std::string ThroughTheEngine(std::string_view section,
-                             const std::vector<std::pair<std::string, std::string>>& entries,
+                             const std::vector<std::pair<std::string_view, std::string_view>>& entries,
                              const CodePage& cp) {
   Profile file = Profile::Empty(cp);
   for (const auto& [key, value] : entries) file.Set(section, key, value);
@@ -37,7 +37,7 @@ std::string ThroughTheEngine(std::string_view section,
 }  // namespace
 
 std::string NewProfileBytes(std::string_view section,
-                            const std::vector<std::pair<std::string, std::string>>& entries,
+                            const std::vector<std::pair<std::string_view, std::string_view>>& entries,
                             const CodePage& cp) {
   const std::string_view name = ini::QueryName(section, cp);
   std::string header = "[";

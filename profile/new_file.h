@@ -15,7 +15,7 @@ namespace q4t {
 // then Serialize() give: the section's header line, then a line per key in the order first
 // written, a later value of the same key (ignoring case) replacing the earlier one.
 std::string NewProfileBytes(std::string_view section,
-                            const std::vector<std::pair<std::string, std::string>>& entries,
+                            const std::vector<std::pair<std::string_view, std::string_view>>& entries,
                             const CodePage& cp);
 
 // Whether a plain "key=value" line could read back other than `value`: reading trims white

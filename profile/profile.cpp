@@ -88,6 +88,19 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
   return entries;
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> Profile::EntryViews(
+    std::string_view section, std::deque<std::string>& converted) const {
+  std::vector<std::pair<std::string_view, std::string_view>> entries;
+  const bool ansi = impl_->doc.encoding() == ini::Encoding::Ansi;  // views into the text itself
+  VisitEntries(section, [&](std::string_view key, std::string_view value) {
+    if (ansi)
+      entries.emplace_back(key, value);
+    else
+      entries.emplace_back(converted.emplace_back(key), converted.emplace_back(value));
+  });
+  return entries;
+}
+
 void Profile::VisitEntries(std::string_view section,
                            const std::function<void(std::string_view, std::string_view)>& visit) const {
   const ini::Document& doc = impl_->doc;

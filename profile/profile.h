@@ -13,6 +13,7 @@
 // WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,11 @@ class Profile {
   // the file is not held twice.
   void VisitEntries(std::string_view section,
                     const std::function<void(std::string_view key, std::string_view value)>& visit) const;
+  // The same entries as views that outlive the call: into this profile's own bytes for a file
+  // in the ANSI code page (valid until the profile is changed), and into `converted`, which
+  // holds what had to be converted, for a file with a byte-order mark.
+  std::vector<std::pair<std::string_view, std::string_view>> EntryViews(std::string_view section,
+                                                                      std::deque<std::string>& converted) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.

@@ -16,6 +16,17 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   for (const std::string& key : p.KeyNames(section))
     expected.emplace_back(key, p.GetString(section, key, ""));
   EXPECT_EQ(p.Entries(section), expected) << "section [" << section << "]";
+  std::deque<std::string> converted;
+  auto views = p.EntryViews(section, converted);
+  using Owned = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Owned(views.begin(), views.end()), expected);
+  // Views into the file's own bytes unless the text had to be converted from UTF-16 or UTF-8.
+  const std::string_view source = p.SourceBytes();
+  const bool marked = source.starts_with("\xff\xfe") || source.starts_with("\xfe\xff") ||
+                      source.starts_with("\xef\xbb\xbf");
+  if (!marked) {
+    EXPECT_TRUE(converted.empty());
+  }
 }
 
 TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
