@@ -1,8 +1,9 @@
 // The profile engine: parse; the answer for every section and key; serialize; parse again:
 // the same answers, and an unmarked file comes back byte for byte. Then an edit (a value set,
 // perhaps in a new section): it reads back, before and after writing out and parsing again,
-// and every other answer is unchanged.
+// and every other answer is unchanged. A new file built in one pass matches the engine's.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "fuzz/check.h"
 #include "fuzz/input.h"
 #include "profile/line_parser.h"
+#include "profile/new_file.h"
 #include "profile/profile.h"
 
 namespace q4t::fuzz {
@@ -58,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   const CodePage code_page = CodePage::Japanese();
   const std::string file = in.Part(std::string("\0\1\2", 3));
-  const std::string section = Clean(in.Part("\1"), false), key = Clean(in.Part("\1"), false),
-                    value = Clean(in.Rest(), true);
+  const std::string raw_section = in.Part("\1"), raw_key = in.Part("\1"), raw_value = in.Rest();
+  const std::string section = Clean(raw_section, false), key = Clean(raw_key, false),
+                    value = Clean(raw_value, true);
 
   Profile p = Profile::Parse(file, code_page);
   const Answers before = AskEverything(p);
@@ -73,6 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < before.values.size(); ++i)
     FUZZ_CHECK(again.values[i].value == before.values[i].value,
                Escape(before.values[i].section) + " / " + Escape(before.values[i].key));
+
+  // A new file built in one pass is byte for byte what the engine writes: each section's own
+  // entries, and the raw key and value on top, under its own name and under the raw one.
+  for (std::size_t i = 0; i < before.sections.size() && i < 8; ++i) {
+    for (const std::string& name : {before.sections[i], raw_section}) {
+      std::deque<std::string> converted;
+      auto entries = p.EntryViews(before.sections[i], converted);
+      entries.emplace_back(raw_key, raw_value);
+      Profile engine = Profile::Empty(code_page);
+      for (const auto& [k, v] : entries) engine.Set(name, k, v);
+      FUZZ_CHECK(NewProfileBytes(name, entries, code_page) == engine.Serialize(), Escape(file));
+    }
+  }
 
   // An edit reads back, and changes nothing else.
   const bool new_section = !p.HasSection(section);
