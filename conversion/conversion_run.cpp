@@ -1,13 +1,11 @@
 #include "conversion/conversion_run.h"
 
-#include <memory>
 #include <unordered_set>
 
 #include "conversion/messages.h"
 #include "conversion/settings_switch.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
-#include "conversion/users_ahead.h"
 #include "platform/text.h"
 
 namespace q4t {
@@ -42,44 +40,21 @@ std::vector<std::string> UsersToConvert(const ConversionContext& context,
   return to_convert;
 }
 
-void Record(UserOutcome outcome, RunReport& report) {
-  if (outcome.write_error)
-    report.write_errors.push_back(*outcome.write_error);
-  else
-    report.converted.push_back(std::move(outcome.written));
-  if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
-}
-
-// What a dry run reports for one user: the plan, previewed.
-void PreviewOne(const ConversionContext& context, const std::string& id, bool copy_data, RunReport& report) {
+// One user, planned afresh with the copy-data choice of this moment, then carried out (or,
+// for a dry run, previewed); the outcome goes into the report.
+void ConvertOne(const ConversionContext& context, const std::string& id, bool copy_data, bool dry_run,
+                RunReport& report) {
   auto plan = PlanUser(context, id, copy_data);
   if (!plan) {
     report.write_errors.push_back(plan.error());
     return;
   }
-  Record(PreviewUser(context, *plan), report);
-}
-
-// Every user converted in list order, each with the copy-data choice of its moment. Users are
-// prepared ahead on a second thread; should the choice change during the run, the rest are
-// prepared one by one with the new choice.
-void ConvertAll(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
-                RunReport& report) {
-  std::unique_ptr<UsersAhead> ahead;
-  int done = 0;
-  for (const std::string& id : users) {
-    const bool copy_data = ui.CopyDataChecked();
-    if (done == 0)
-      ahead = std::make_unique<UsersAhead>(context, users, copy_data);
-    else if (ahead && ahead->copy_data() != copy_data)
-      ahead.reset();  // the worker stops here
-    PreparedUser prepared = ahead ? ahead->Next() : PrepareUser(context, id, copy_data);
-    if (prepared.plan_error)
-      report.write_errors.push_back(*prepared.plan_error);
-    else
-      Record(ConvertUser(context, prepared), report);
-    ui.Progress(++done, static_cast<int>(users.size()));
-  }
+  UserOutcome outcome = dry_run ? PreviewUser(context, *plan) : ConvertUser(context, *plan);
+  if (outcome.write_error)
+    report.write_errors.push_back(*outcome.write_error);
+  else
+    report.converted.push_back(outcome.written);
+  if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
 RunReport Stop(RunReport report, RunOutcome outcome) {
@@ -127,14 +102,18 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   std::vector<std::string> users = UsersToConvert(context, ListedUsers(ui), report);
   if (options.dry_run) {
     report.converted.reserve(users.size());
-    for (const std::string& id : users) PreviewOne(context, id, ui.CopyDataChecked(), report);
+    for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 
   report.converted.reserve(users.size());  // grown once, not doubled beside itself
-  ConvertAll(context, users, ui, report);
+  int done = 0;
+  for (const std::string& id : users) {
+    ConvertOne(context, id, ui.CopyDataChecked(), false, report);
+    ui.Progress(++done, static_cast<int>(users.size()));
+  }
   if (!report.write_errors.empty()) {
     ui.Show(WriteFailedMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::WriteFailed);

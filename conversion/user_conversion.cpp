@@ -96,36 +96,15 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
   return plan;
 }
 
-PreparedUser PrepareUser(const ConversionContext& context, const std::string& user_id, bool copy_data) {
-  PreparedUser out;
-  out.user_id = user_id;
-  out.copy_data = copy_data;
-  auto plan = PlanUser(context, user_id, copy_data);
-  if (!plan) {
-    out.plan_error = plan.error();
-    return out;
-  }
-  out.plan = std::move(*plan);
-  out.entries = context.settings.EntryViews(user_id, out.held);
-  for (auto& [key, value] : out.entries)
-    if (ValueMayLoseItsEnds(value)) value = out.held.emplace_back(ExactValue(key, value, context.code_page));
-  if (out.plan->copy) {
-    auto with_copy = out.entries;
-    with_copy.emplace_back(kFilePathKey, out.plan->copy->target);
-    out.bytes = NewProfileBytes(user_id, with_copy, context.code_page);
-  } else {
-    out.bytes = NewProfileBytes(user_id, out.entries, context.code_page);
-  }
-  return out;
-}
-
-UserOutcome ConvertUser(const ConversionContext& context, const PreparedUser& prepared) {
-  const UserPlan& plan = *prepared.plan;
+UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out;
   out.written.user_id = plan.user_id;
-  auto entries = prepared.entries;
-  std::string rebuilt;  // the file without the copy, when the copy was not made
-  const std::string* bytes = &prepared.bytes;
+  // The user's keys, each valued so that it reads back as it read in the settings file.
+  // Views into the settings file's own bytes: a value as large as the file is not copied.
+  std::deque<std::string> held;
+  auto entries = context.settings.EntryViews(plan.user_id, held);
+  for (auto& [key, value] : entries)
+    if (ValueMayLoseItsEnds(value)) value = held.emplace_back(ExactValue(key, value, context.code_page));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
     out.copy_problem =
@@ -133,14 +112,12 @@ UserOutcome ConvertUser(const ConversionContext& context, const PreparedUser& pr
     if (!out.copy_problem) {
       entries.emplace_back(kFilePathKey, plan.copy->target);
       out.written.data_file = plan.copy->target;
-    } else {
-      rebuilt = NewProfileBytes(plan.user_id, entries, context.code_page);
-      bytes = &rebuilt;
     }
   }
-  // Most users have no per-user file yet: theirs is created without replacing anything. One
-  // that exists (from an interrupted earlier run) is merged into.
-  Status written = context.fs.CreateFileAtomic(plan.settings_file, *bytes);
+  // Most users have no per-user file yet: theirs is built directly and created without
+  // replacing anything. One that exists (from an interrupted earlier run) is merged into.
+  Status written = context.fs.CreateFileAtomic(plan.settings_file,
+                                               NewProfileBytes(plan.user_id, entries, context.code_page));
   if (!written && written.error().kind == Error::Kind::Exists) {
     auto user_file = LoadUserFile(context, plan.settings_file);
     if (!user_file) {

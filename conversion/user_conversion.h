@@ -5,12 +5,9 @@
 // and PreviewUser (the dry run) tells what carrying it out would meet, touching nothing.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "conversion/conversion_context.h"
 #include "conversion/outcomes.h"
@@ -50,26 +47,10 @@ void SetValueExactly(Profile& file, const std::string& section, std::string_view
 // per-user settings path does not fit.
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data);
 
-// What converting a user writes, worked out from the parsed settings alone, with no file
-// touched, so that it can be done ahead of the writing on another thread.
-struct PreparedUser {
-  std::string user_id;
-  bool copy_data = false;  // the choice it was planned with
-  std::optional<UserPlan> plan;
-  std::optional<Error> plan_error;  // when there is no plan
-  // The user's entries, each valued so that it reads back as it read in the settings file:
-  // views into the settings file's bytes or into `held` (a deque keeps its elements in place
-  // when it is moved, so the views move with it).
-  std::deque<std::string> held;
-  std::vector<std::pair<std::string_view, std::string_view>> entries;
-  std::string bytes;  // the new per-user file, "FilePath" naming the copy when one is planned
-};
-PreparedUser PrepareUser(const ConversionContext& context, const std::string& user_id, bool copy_data);
-
-// Carries out a prepared plan. An existing per-user file is merged into: keys of the same name
-// take the new values, other keys stay. The file is written once, atomically, after the data
-// copy, so it never points at a copy not made.
-UserOutcome ConvertUser(const ConversionContext& context, const PreparedUser& prepared);
+// Carries out `plan`. An existing per-user file is merged into: keys of the same name take the
+// new values, other keys stay. The file is written once, atomically, after the data copy, so it
+// never points at a copy not made.
+UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan);
 
 // What ConvertUser would report for `plan`, with nothing written: the copy is checked (the
 // source there, the target free) instead of made.
