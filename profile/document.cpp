@@ -48,7 +48,8 @@ bool Document::OpenSection(std::uint64_t header, std::string_view name) {
     return sections_[other].hash == static_cast<std::uint32_t>(hash) &&
            NamesEqual(SectionName(other), name, code_page_);
   };
-  return section_index_.InsertIfAbsent(hash, s, same, [this](std::uint32_t e) { return SectionHash(e); });
+  return section_index_.InsertIfAbsent(hash, s, same,
+                                       [this](std::uint32_t e) { return std::uint64_t{sections_[e].hash}; });
 }
 
 std::uint32_t Document::KeyCount(std::uint32_t s) const {

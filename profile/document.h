@@ -58,7 +58,10 @@ class Document {
     std::uint32_t first_key = 0;  // keys read from the file: keys_[first_key, first_key + key_count)
     std::uint32_t key_count = 0;
     std::uint32_t added = kNone;  // its list in added_keys_, once keys were written to it
-    std::uint32_t hash = 0;       // of its name, so that most probes need not read the name again
+    // The low half of its name's hash, so that most probes need not read the name again. It is
+    // also all the index needs when it grows: a table of 32-bit entry numbers places an entry
+    // by no more than the low 32 bits of its hash.
+    std::uint32_t hash = 0;
     std::uint64_t insert_at = 0;  // written keys go here: just after its last non-blank line
   };
 

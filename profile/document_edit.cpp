@@ -62,7 +62,7 @@ std::uint32_t Document::AddSection(std::string_view name) {
   // Hashed as the header reads back, which is what every later lookup compares against.
   const std::uint64_t hash = SectionHash(s);
   sections_[s].hash = static_cast<std::uint32_t>(hash);
-  section_index_.Insert(hash, s, [this](std::uint32_t e) { return SectionHash(e); });
+  section_index_.Insert(hash, s, [this](std::uint32_t e) { return std::uint64_t{sections_[e].hash}; });
   return s;
 }
 

@@ -60,7 +60,8 @@ std::string NewProfileBytes(std::string_view section,
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, cp);
     const std::string_view value = CutAtNul(given_value);
-    if (!ReadsAsKey(key, scratch, cp) || cp.EndsInLoneLead(value)) return ThroughTheEngine(section, entries, cp);
+    if (!ReadsAsKey(key, scratch, cp) || cp.EndsInLoneLead(value))
+      return ThroughTheEngine(section, entries, cp);
     const std::uint64_t hash = ini::NameHash(key, cp);
     KeyLine* same = nullptr;
     if (entries.size() <= kScanLimit) {

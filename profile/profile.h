@@ -52,8 +52,8 @@ class Profile {
   // The same entries as views that outlive the call: into this profile's own bytes for a file
   // in the ANSI code page (valid until the profile is changed), and into `converted`, which
   // holds what had to be converted, for a file with a byte-order mark.
-  std::vector<std::pair<std::string_view, std::string_view>> EntryViews(std::string_view section,
-                                                                      std::deque<std::string>& converted) const;
+  std::vector<std::pair<std::string_view, std::string_view>> EntryViews(
+      std::string_view section, std::deque<std::string>& converted) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.

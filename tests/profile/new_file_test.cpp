@@ -38,7 +38,7 @@ TEST(NewProfileBytes, AreWhatTheEngineWrites) {
       {"u008", {}},                                   // nothing written: no file content
       {"u009", {{"k\x81", "lead byte at the end"}}},  // takes the '=' as its trail byte
       {"u010", many},
-      {"u011", {{"[x", "y]"}, {"z", "1"}}},     // a key line that the value makes a section header
+      {"u011", {{"[x", "y]"}, {"z", "1"}}},    // a key line that the value makes a section header
       {"u012", {{"k", "v\x81"}, {"z", "1"}}},  // a value ending in a lone lead byte
   };
   for (const auto& [section, entries] : cases) {
@@ -50,9 +50,10 @@ TEST(NewProfileBytes, AreWhatTheEngineWrites) {
 }
 
 TEST(ExactValue, EveryValueReadsBackAsItself) {
-  const std::vector<std::string> values = {
-      "plain", "  leading", "trailing  ", "\tboth\t", "\"quoted\"", "'single'",  "\"", "'",        "\"\"",
-      "\" x",  "x \"",      "'mixed\"",   "\x95\x5C", "\x95\x5C ",  " \x95\x5C", "",   "a \"b\" c", "\x01x\x1f"};
+  const std::vector<std::string> values = {"plain",    "  leading", "trailing  ", "\tboth\t",  "\"quoted\"",
+                                           "'single'", "\"",        "'",          "\"\"",      "\" x",
+                                           "x \"",     "'mixed\"",  "\x95\x5C",   "\x95\x5C ", " \x95\x5C",
+                                           "",         "a \"b\" c", "\x01x\x1f"};
   for (const std::string& value : values) {
     SCOPED_TRACE(Escaped(value));
     Profile p = Profile::Empty(CodePage::Japanese());

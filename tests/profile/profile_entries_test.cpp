@@ -22,8 +22,8 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   EXPECT_EQ(Owned(views.begin(), views.end()), expected);
   // Views into the file's own bytes unless the text had to be converted from UTF-16 or UTF-8.
   const std::string_view source = p.SourceBytes();
-  const bool marked = source.starts_with("\xff\xfe") || source.starts_with("\xfe\xff") ||
-                      source.starts_with("\xef\xbb\xbf");
+  const bool marked =
+      source.starts_with("\xff\xfe") || source.starts_with("\xfe\xff") || source.starts_with("\xef\xbb\xbf");
   if (!marked) {
     EXPECT_TRUE(converted.empty());
   }
