@@ -234,7 +234,11 @@ std::string Thousands(long n) {
   return s;
 }
 
+// A case that was not run keeps Best's starting value.
+bool NotRun(double ms) { return ms >= 1e299; }
+
 std::string MsText(double ms) {
+  if (NotRun(ms)) return "not run";
   char b[32];
   if (ms < 10)
     std::snprintf(b, sizeof b, "%.1f ms", ms);
@@ -244,6 +248,7 @@ std::string MsText(double ms) {
 }
 
 std::string Ratio(double a, double b) {
+  if (NotRun(a) || NotRun(b)) return "";
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f×", a / b);
   return buf;
