@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "profile/file_encoding.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -21,10 +22,7 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   using Owned = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Owned(views.begin(), views.end()), expected);
   // Views into the file's own bytes unless the text had to be converted from UTF-16 or UTF-8.
-  const std::string_view source = p.SourceBytes();
-  const bool marked =
-      source.starts_with("\xff\xfe") || source.starts_with("\xfe\xff") || source.starts_with("\xef\xbb\xbf");
-  if (!marked) {
+  if (ini::EncodingOf(p.SourceBytes()) == ini::Encoding::Ansi) {
     EXPECT_TRUE(converted.empty());
   }
 }
