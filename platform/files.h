@@ -34,6 +34,9 @@ class FileSystem {
   // (empty for the current one), in no particular order. A name the code page cannot spell
   // is left out: no function taking these names could open it.
   virtual Result<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
+  // Whether both names are the same file: one file under two spellings or two names (a link).
+  // False when either does not exist.
+  virtual Result<bool> SameFile(const std::string& a, const std::string& b) = 0;
 
   // Replaces or creates `path` atomically: a temporary file in the same folder, then a rename
   // over the target. Readers see the old or the new content, never a mix. Content that replaces

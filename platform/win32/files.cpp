@@ -90,6 +90,7 @@ class Win32FileSystem final : public SystemFileSystem {
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
+  Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
@@ -200,6 +201,26 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
   FindClose(find);
   if (code != ERROR_NO_MORE_FILES) return SystemError(code, "list", folder);
   return names;
+}
+
+Result<bool> Win32FileSystem::SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    auto name = Name(*paths[i], "compare");
+    if (!name) return name.error();
+    // No access asked for: the file's identity only, whoever holds it open.
+    Handle h(CreateFileA(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid()) {
+      const DWORD code = GetLastError();
+      if (Missing(code)) return false;
+      return SystemError(code, "compare", *paths[i]);
+    }
+    if (!GetFileInformationByHandle(h.get(), &info[i])) return LastError("compare", *paths[i]);
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
