@@ -157,6 +157,15 @@ TEST_F(LateChangeTest, AWriteAtAnyMomentEndsInTheSettingsFileOrInAPerUserFile) {
       continue;
     }
     ++after_rename;
+#ifdef _WIN32
+    // Windows may refuse the rename over a file another program holds open, just after it
+    // wrote: nothing is switched, and the settings file keeps the change.
+    if (r.outcome == RunOutcome::SwitchFailed) {
+      EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
+      EXPECT_FALSE(dir.Has("late0001.ini"));
+      continue;
+    }
+#endif
     ASSERT_EQ(r.outcome, RunOutcome::Converted);
     EXPECT_EQ(dir.Read("KumoTaba.ini"), kFresh);
     EXPECT_EQ(dir.Read("KumoTaba.ini.old"), kFormer + late);
@@ -170,7 +179,11 @@ TEST_F(LateChangeTest, AWriteAtAnyMomentEndsInTheSettingsFileOrInAPerUserFile) {
   // Two users, the fresh file, the backup and the barrier before the last comparison; the rename
   // and its barrier after it.
   EXPECT_EQ(before_rename, 5);
+#ifdef _WIN32
+  EXPECT_GE(after_rename, 1);  // a refused rename ends the run before its last barrier
+#else
   EXPECT_EQ(after_rename, 2);
+#endif
 }
 
 // After the rename: a changed user is merged into its file, a new one converted, an unsafe ID
