@@ -75,6 +75,14 @@ DWORD FlushFile(const std::string& name) {
   return error;
 }
 
+// How many names (hard links) the file `name` has; 0 when that cannot be found.
+DWORD NamesOf(const std::string& name) {
+  Handle h(CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  return h.valid() && GetFileInformationByHandle(h.get(), &info) ? info.nNumberOfLinks : 0;
+}
+
 // How many flushes are in flight at once: enough for the disk to take them together.
 constexpr unsigned kFlushThreads = 4;
 
@@ -324,9 +332,22 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
   if (!source) return source.error();
   auto target = Name(to, "rename");
   if (!target) return target.error();
-  if (MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Status::Ok();
-  return RenameError(LastError("rename", from), to);
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+  DWORD code = GetLastError();
+  // A read-only target stops MoveFileExA where a POSIX rename replaces it all the same. A file
+  // that has no other name loses nothing by losing its mark with its name, so the mark is taken
+  // off for the move (and put back if the move still fails). A second name of a file that lives
+  // on keeps its mark, and the rename fails as the system says.
+  const DWORD attributes = GetFileAttributesA(target->c_str());
+  if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) && NamesOf(*target) == 1 &&
+      SetFileAttributesA(target->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+    code = GetLastError();
+    SetFileAttributesA(target->c_str(), attributes);
+  }
+  return RenameError(SystemError(code, "rename", from), to);
 }
 
 }  // namespace
