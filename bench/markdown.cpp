@@ -144,10 +144,10 @@ void PrintMemory(const std::vector<MemoryResult>& memory) {
 
 void PrintWindows(const std::vector<WindowsResult>& windows) {
   std::printf("\n### Windows build under Wine (64-bit), whole processes less Wine's start\n\n");
-  std::printf(
-      "| users | Wine start | floor | floor, flush each | floor, flush after (4 threads) | conversion | ÷ "
-      "flush "
-      "each | ÷ no flush |\n");
+  // clang-format off
+  std::printf("| users | Wine start | floor | floor, flush each | floor, flush after (4 threads) "
+              "| conversion | ÷ flush each | ÷ no flush |\n");
+  // clang-format on
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const WindowsResult& w : windows) {
     const double s = w.start.wall;
