@@ -21,6 +21,9 @@ Result<int> RunChild(const std::vector<std::string>& argv, const std::filesystem
 // series of runs, it keeps Wine's server up between them.
 class IdleChild {
  public:
+  IdleChild() = default;
+  IdleChild(const IdleChild&) = delete;  // one owner ends it
+  IdleChild& operator=(const IdleChild&) = delete;
   Status Start(const std::vector<std::string>& argv);
   void Stop();  // ends its input and waits for it
   ~IdleChild() { Stop(); }
