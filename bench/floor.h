@@ -13,8 +13,8 @@ namespace q4t::bench {
 // What the floor writes, made before the timing starts.
 struct FloorFiles {
   std::vector<std::string> names;      // user IDs
-  std::vector<std::string> plain;      // each user's file
-  std::vector<std::string> with_copy;  // each user's file naming the user's own data file
+  std::vector<std::string> plain;      // each per-user file
+  std::vector<std::string> with_copy;  // each per-user file naming the user's data copy
 
   static FloorFiles For(int users);
 };

@@ -34,7 +34,7 @@ inline std::string UserSectionWithCopy(int i) {
   return s.replace(s.find(shared), shared.size(), own);
 }
 
-// The user's own settings file some time after the conversion: the user changed one value
+// The user's per-user file some time after the conversion: the user changed one value
 // and added a key, which a revert takes back into the single-user file.
 inline std::string EditedUserFile(int i) {
   std::string s = UserSection(i);

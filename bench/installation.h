@@ -17,7 +17,7 @@ struct Installation {
 
   // The single-user installation with `settings` as its settings file, on the disk.
   Status Reset(const std::string& settings) const;
-  // After a conversion: each of the first `users` users' files as EditedUserFile has it, on
+  // After a conversion: the first `users` per-user files as EditedUserFile has them, on
   // the disk.
   Status EditUsers(int users) const;
   Status Remove() const;
