@@ -251,8 +251,8 @@ std::string LateChangeText(const RunReport& report, unsigned code_page) {
     if (late.errors.empty()) return text;
     return "\n\nただし、切り替えの後で" + backup + "を確認できませんでした:" +
            Lines(late.errors, [&](const Error& e) { return PathAndDetail(e, code_page); }) +
-           "\n切り替えの間に" + settings + "が変更されていた場合、その変更は" + backup +
-           "にだけあります。" + kSettingsName + "を終了してから" + backup + "を確認してください。";
+           "\n切り替えの間に" + settings + "が変更されていた場合、その変更は" + backup + "にだけあります。" +
+           kSettingsName + "を終了してから" + backup + "を確認してください。";
   }
   text = "\n\n切り替えの間に" + settings + "が変更されました。変更は" + backup +
          "に入ったため、次のユーザの設定ファイルに反映しました:";
@@ -275,7 +275,8 @@ Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page)
   const LateChange& late = report.late_change;
   const std::string settings = Quoted(kSettingsFileName), backup = Quoted(kBackupFileName);
   std::string text = "変換は終了しましたが、変換中の変更を反映できませんでした\n\n切り替えの間に" + settings +
-                     "が変更されました。その変更は" + backup + "にだけあります。次のファイルを読み書きできませんでした:" +
+                     "が変更されました。その変更は" + backup +
+                     "にだけあります。次のファイルを読み書きできませんでした:" +
                      Lines(late.errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
   std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return Show(u.user_id, code_page); });
   if (!updated.empty()) text += "\n\n次のユーザの設定ファイルには反映しました:" + updated;

@@ -184,7 +184,8 @@ TEST(MessagesTest, LateChangeBoxes) {
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
        "\n\n切り替えの間に\"KumoTaba.ini\"が変更されました。変更は\"KumoTaba.ini.old\"に入ったため、"
        "次のユーザの設定ファイルに反映しました:\n・u001\n・山田"
-       "\n\n変更で追加または変更された次のユーザは変換しませんでした。設定は\"KumoTaba.ini.old\"に残っています:"
+       "\n\n変更で追加または変更された次のユーザは変換しませんでした。"
+       "設定は\"KumoTaba.ini.old\"に残っています:"
        "\n・CON : Windowsの予約名です",
        BoxIcon::Warning, BoxButtons::Ok},
       {"a change that holds no user's settings", DoneMessage(nothing_carried, kJapanese), MessageId::Done,
