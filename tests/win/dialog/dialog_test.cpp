@@ -1,9 +1,11 @@
-// Q4T.exe driven from outside, as a user drives it: each test copies the
-// program into a fresh folder with a settings file, starts it, reads its dialog
-// and message boxes, clicks, and checks the folder afterwards.
+// Q4T.exe driven from outside, as a user drives it: each test copies the program into a fresh
+// folder with a settings file, starts it, reads its dialog and message boxes, clicks, and
+// checks the folder afterwards.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,55 +25,47 @@
 namespace dialog_test {
 namespace {
 
-// The dialog's own texts, from its template. The texts of the boxes and of the
-// convert button's states come from the conversion's messages, whose wording
-// messages_test pins.
+// The dialog's own texts, from its template. The texts of the boxes and of the convert button's
+// states come from the conversion's messages, whose wording messages_test pins.
 const std::wstring kConvertCaption = L"設定ファイルの変換";
 const std::wstring kExitCaption = L"終了";
 const std::wstring kLabel = L"現在利用中のユーザ : ";
 const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
 
 const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage().text);
-const std::wstring kConfirm =
-    Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
+const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
 const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932).text);
 const std::wstring kNotConverted = Wide(q4t::EmptyListMessage().text);
 
 // Two users sharing one data file, written as KumoTaba writes it.
-std::string TwoUsers(const Installation &inst) {
+std::string TwoUsers(const Installation& inst) {
   const std::string shared = Utf8(inst.folder / L"data\\shared.kvt");
-  return Ini({"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]",
-              "FilePath=" + shared, "Name=一郎", "Color=3"});
+  return Ini(
+      {"[u002]", "FilePath=" + shared, "Name=二郎", "[u001]", "FilePath=" + shared, "Name=一郎", "Color=3"});
 }
 
-// The system's reason for a failure arrives in the box as text, not as
-// undecodable bytes.
-void ExpectReadable(const std::wstring &text) {
-  EXPECT_EQ(text.find(L'\uFFFD'), std::wstring::npos)
-      << "undecodable bytes in: " << Utf8(text);
+// The system's reason for a failure arrives in the box as text, not as undecodable bytes.
+void ExpectReadable(const std::wstring& text) {
+  EXPECT_EQ(text.find(L'\uFFFD'), std::wstring::npos) << "undecodable bytes in: " << Utf8(text);
 }
 
-void ExpectNoFurtherBox(const AppSession &app) {
+void ExpectNoFurtherBox(const AppSession& app) {
   auto box = app.WaitForBox(1500);
-  EXPECT_FALSE(box.has_value())
-      << "unexpected box: " << Utf8(box ? box->text : L"");
+  EXPECT_FALSE(box.has_value()) << "unexpected box: " << Utf8(box ? box->text : L"");
 }
 
 // The box the test expects next: read, compared, photographed, answered.
-void ExpectBox(const AppSession &app, const std::wstring &text, BoxIcon icon,
-               const std::vector<int> &buttons, int answer,
-               const std::string &screenshot = {}) {
+void ExpectBox(const AppSession& app, const std::wstring& text, BoxIcon icon, const std::vector<int>& buttons,
+               int answer, const std::string& screenshot = {}) {
   auto box = app.WaitForBox();
-  ASSERT_TRUE(box.has_value())
-      << "no message box appeared; expected: " << Utf8(text);
+  ASSERT_TRUE(box.has_value()) << "no message box appeared; expected: " << Utf8(text);
   EXPECT_EQ(box->owner, app.dialog());
   EXPECT_EQ(Utf8(box->caption), "Q4T");
   EXPECT_EQ(Utf8(box->text), Utf8(text));
   EXPECT_EQ(box->icon, icon);
   EXPECT_EQ(box->buttons, buttons);
   EXPECT_EQ(box->default_button, IDOK);
-  if (!screenshot.empty())
-    app.Screenshot(screenshot);
+  if (!screenshot.empty()) app.Screenshot(screenshot);
   EXPECT_TRUE(app.Answer(*box, answer));
 }
 
@@ -79,18 +73,16 @@ void ExpectBox(const AppSession &app, const std::wstring &text, BoxIcon icon,
 // States in which nothing can be converted.
 
 struct UnavailableCase {
-  const char *name;
-  std::function<void(Installation &)> prepare;
+  const char* name;
+  std::function<void(Installation&)> prepare;
   std::wstring status;
-  friend void PrintTo(const UnavailableCase &c, std::ostream *os) {
-    *os << c.name;
-  }
+  friend void PrintTo(const UnavailableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnavailableState : public ::testing::TestWithParam<UnavailableCase> {};
 
 TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
-  const UnavailableCase &c = GetParam();
+  const UnavailableCase& c = GetParam();
   Installation inst(Wide(c.name));
   c.prepare(inst);
   const FolderContents before = Snapshot(inst.folder.path());
@@ -109,8 +101,7 @@ TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
   EXPECT_TRUE(view.exit.enabled);
   EXPECT_EQ(Utf8(view.exit.text), Utf8(kExitCaption));
   EXPECT_EQ(view.focus_id, IDCANCEL);
-  // Nothing to go back to: the check box keeps its row, the revert button stays
-  // hidden.
+  // Nothing to go back to: the check box keeps its row, the revert button stays hidden.
   EXPECT_TRUE(view.copy_data.visible);
   EXPECT_FALSE(view.revert.visible);
   ExpectTextsFit(view);
@@ -120,80 +111,66 @@ TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
-// A settings path of 262 bytes for an executable path of 257: the program
-// starts, the settings file cannot be named.
-void MakeDeepFolder(Installation &inst) {
+// A settings path of 262 bytes for an executable path of 257: the program starts, the
+// settings file cannot be named.
+void MakeDeepFolder(Installation& inst) {
   std::wstring deep = inst.folder.path();
   const std::size_t target = 249;
   while (deep.size() < target) {
-    const std::size_t part =
-        std::min<std::size_t>(60, target - deep.size() - 1);
+    const std::size_t part = std::min<std::size_t>(60, target - deep.size() - 1);
     deep += L"\\" + std::wstring(part, L'd');
     MakeFolder(deep);
   }
   inst.MoveProgramTo(deep);
 }
 
-const std::wstring kNoSettings =
-    Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile));
-const std::wstring kMultiUser =
-    Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser));
-const std::wstring kNoUsers =
-    Wide(q4t::StatusText(q4t::SettingsState::NoUsers));
+const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile));
+const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser));
+const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers));
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, UnavailableState,
     ::testing::Values(
-        // A settings file in the current folder does not count: only the one
-        // beside the program.
-        UnavailableCase{
-            "missing",
-            [](Installation &inst) {
-              inst.WriteInWorkFolder(L"KumoTaba.ini", Ini({"[u001]", "a=1"}));
-            },
-            kNoSettings},
-        UnavailableCase{"folder",
-                        [](Installation &inst) {
-                          MakeFolder(inst.folder / L"KumoTaba.ini");
+        // A settings file in the current folder does not count: only the one beside the program.
+        UnavailableCase{"missing",
+                        [](Installation& inst) {
+                          inst.WriteInWorkFolder(L"KumoTaba.ini", Ini({"[u001]", "a=1"}));
                         },
                         kNoSettings},
+        UnavailableCase{"folder", [](Installation& inst) { MakeFolder(inst.folder / L"KumoTaba.ini"); },
+                        kNoSettings},
         UnavailableCase{"locked",
-                        [](Installation &inst) {
+                        [](Installation& inst) {
                           inst.Settings(Ini({"[u001]", "a=1"}));
                           inst.HoldSettings(/*share=*/0);
                         },
                         kNoSettings},
-        UnavailableCase{
-            "multi-user",
-            [](Installation &inst) {
-              inst.Settings(Ini({"[Default]", "MU=1", "[u001]", "a=1"}));
-            },
-            kMultiUser},
-        UnavailableCase{
-            "multi-user-any-number",
-            [](Installation &inst) {
-              inst.Settings(Ini({"[u001]", "a=1", "[Default]", "MU=-2"}));
-            },
-            kMultiUser},
-        UnavailableCase{"empty", [](Installation &inst) { inst.Settings(""); },
-                        kNoUsers},
+        UnavailableCase{"multi-user",
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"[Default]", "MU=1", "[u001]", "a=1"}));
+                        },
+                        kMultiUser},
+        UnavailableCase{"multi-user-any-number",
+                        [](Installation& inst) {
+                          inst.Settings(Ini({"[u001]", "a=1", "[Default]", "MU=-2"}));
+                        },
+                        kMultiUser},
+        UnavailableCase{"empty", [](Installation& inst) { inst.Settings(""); }, kNoUsers},
         UnavailableCase{"comments-only",
-                        [](Installation &inst) {
+                        [](Installation& inst) {
                           inst.Settings(Ini({"; KumoTaba", "; none"}));
                         },
                         kNoUsers},
-        UnavailableCase{
-            "path-too-long",
-            [](Installation &inst) {
-              MakeDeepFolder(inst);
-              inst.Settings(Ini({"[u001]", "a=1"}));
-            },
-            Wide(q4t::StatusText(q4t::SettingsState::PathTooLong))}),
-    [](const auto &info) {
+        UnavailableCase{"path-too-long",
+                        [](Installation& inst) {
+                          MakeDeepFolder(inst);
+                          inst.Settings(Ini({"[u001]", "a=1"}));
+                        },
+                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong))}),
+    [](const auto& info) {
       std::string name = info.param.name;
-      for (char &ch : name) {
-        if (ch == '-')
-          ch = '_';
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
       }
       return name;
     });
@@ -202,24 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
 // State Ready: the list.
 
 struct ReadyCase {
-  const char *name;
+  const char* name;
   std::wstring folder;
-  friend void PrintTo(const ReadyCase &c, std::ostream *os) { *os << c.name; }
+  friend void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadyState : public ::testing::TestWithParam<ReadyCase> {};
 
 TEST_P(ReadyState, ListsEveryUserSortedAndOffersTheConversion) {
-  if (::GetACP() != 932)
-    GTEST_SKIP() << "needs the Japanese code page (932), the system's is "
-                 << ::GetACP();
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932), the system's is " << ::GetACP();
   Installation inst(GetParam().folder);
-  // File order differs from sorted order; Default (MU=0) is a user like any
-  // other.
-  const std::vector<std::wstring> in_file = {L"u003", L"ユーザ２", L"Default",
-                                             L"abc",  L"u001",     L"Zeta"};
+  // File order differs from sorted order; Default (MU=0) is a user like any other.
+  const std::vector<std::wstring> in_file = {L"u003", L"ユーザ２", L"Default", L"abc", L"u001", L"Zeta"};
   std::vector<std::string> lines;
-  for (const std::wstring &id : in_file) {
+  for (const std::wstring& id : in_file) {
     lines.push_back("[" + Utf8(id) + "]");
     lines.push_back(id == L"Default" ? "MU=0" : "Name=x");
   }
@@ -251,12 +224,11 @@ TEST_P(ReadyState, ListsEveryUserSortedAndOffersTheConversion) {
   EXPECT_TRUE(app->WaitForExit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Probe, ReadyState,
-    ::testing::Values(ReadyCase{"plain", L"plain"},
-                      // 表 and ソ end in the backslash byte in code page 932.
-                      ReadyCase{"japanese", L"表ソ能の設定フォルダ"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Probe, ReadyState,
+                         ::testing::Values(ReadyCase{"plain", L"plain"},
+                                           // 表 and ソ end in the backslash byte in code page 932.
+                                           ReadyCase{"japanese", L"表ソ能の設定フォルダ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadyState, LongListScrollsWithoutSnappingToWholeLines) {
   Installation inst(L"long");
@@ -272,8 +244,8 @@ TEST(ReadyState, LongListScrollsWithoutSnappingToWholeLines) {
   app->Screenshot("ready-long-list");
   EXPECT_EQ(view.users.size(), 40u);
   EXPECT_TRUE(view.list.style & WS_VSCROLL);
-  // Every control where the template puts it; the list box keeps its height
-  // rather than one rounded to whole lines.
+  // Every control where the template puts it; the list box keeps its height rather than one
+  // rounded to whole lines.
   ExpectLayoutMatchesTemplate(app->dialog());
   app->Click(IDCANCEL);
   EXPECT_TRUE(app->WaitForExit());
@@ -285,17 +257,15 @@ TEST(Dialog, HoldsTheModulesSharedIconItsOwnSmallIconAndDragsTheLargeOne) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   const auto probe = ProbeWindow(app->dialog(), app->thread_id());
-  // Under the i386 emulator the hook DLL has been seen not to answer at all;
-  // everywhere else a missing answer is a failure.
+  // Under the i386 emulator the hook DLL has been seen not to answer at all; everywhere else a
+  // missing answer is a failure.
   if (!probe && ::GetEnvironmentVariableW(L"Q4T_EMULATED", nullptr, 0) != 0) {
     app->Click(IDCANCEL);
-    GTEST_SKIP()
-        << "the window probe's hook gets no answer under the i386 emulator";
+    GTEST_SKIP() << "the window probe's hook gets no answer under the i386 emulator";
   }
-  ASSERT_TRUE(probe.has_value())
-      << "the probe got no answer from inside the program";
-  // The large icon is the one LoadIcon shares for the module; the small one is
-  // a 16x16 image of the dialog's own, and the drag icon is the large one.
+  ASSERT_TRUE(probe.has_value()) << "the probe got no answer from inside the program";
+  // The large icon is the one LoadIcon shares for the module; the small one is a 16x16 image
+  // of the dialog's own, and the drag icon is the large one.
   EXPECT_NE(probe->big_icon, 0u);
   EXPECT_EQ(probe->big_icon, probe->module_icon);
   EXPECT_EQ(probe->big_size, (IconSize{32, 32}));
@@ -318,8 +288,7 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK,
-            "copy-data-warning");
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK, "copy-data-warning");
   EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
 
   app->Click(IDC_COPY_DATA);
@@ -341,9 +310,9 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
 // Leaving without converting.
 
 struct LeaveCase {
-  const char *name;
-  std::function<void(const AppSession &)> leave;
-  friend void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.name; }
+  const char* name;
+  std::function<void(const AppSession&)> leave;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Leaving : public ::testing::TestWithParam<LeaveCase> {};
@@ -363,16 +332,14 @@ TEST_P(Leaving, EndsTheProgramWithoutABoxOrAnyFileTouched) {
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialog, Leaving,
-    ::testing::Values(
-        LeaveCase{"ExitButton", [](const AppSession &a) { a.Click(IDCANCEL); }},
-        LeaveCase{"Escape", [](const AppSession &a) { a.Key(VK_ESCAPE); }},
-        LeaveCase{"CloseBox", [](const AppSession &a) { a.CloseBox(); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialog, Leaving,
+                         ::testing::Values(LeaveCase{"ExitButton",
+                                                     [](const AppSession& a) { a.Click(IDCANCEL); }},
+                                           LeaveCase{"Escape", [](const AppSession& a) { a.Key(VK_ESCAPE); }},
+                                           LeaveCase{"CloseBox", [](const AppSession& a) { a.CloseBox(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Dialog,
-     F1AsksTheHelpEngineForTheDialogsContextInTheHelpFileBesideTheProgram) {
+TEST(Dialog, F1AsksTheHelpEngineForTheDialogsContextInTheHelpFileBesideTheProgram) {
   HelpListener engine;
   ASSERT_TRUE(engine.ok());
   Installation inst(L"help");
@@ -381,9 +348,8 @@ TEST(Dialog,
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Key(VK_F1);
-  ASSERT_TRUE(WaitFor(10000, [&] { return !engine.requests().empty(); }))
-      << "no help request arrived";
-  const HelpRequest &request = engine.requests().front();
+  ASSERT_TRUE(WaitFor(10000, [&] { return !engine.requests().empty(); })) << "no help request arrived";
+  const HelpRequest& request = engine.requests().front();
   EXPECT_EQ(request.command, static_cast<unsigned>(HELP_CONTEXT));
   EXPECT_EQ(request.data, 0x20066ul);
   EXPECT_EQ(request.file, Sjis(inst.folder / L"Q4T.HLP"));
@@ -400,18 +366,16 @@ TEST(Dialog,
 const std::wstring kRevertCaption = L"シングルユーザモードに戻す";
 const std::string kMarker = "[Default]\r\nMU=1\r\n";
 
-// A folder converted before: the marker file, the former file beside it, the
-// users' files.
-void ConvertedBefore(Installation &inst) {
+// A folder converted before: the marker file, the former file beside it, the users' files.
+void ConvertedBefore(Installation& inst) {
   inst.Settings(kMarker);
   WriteBytes(inst.folder / L"KumoTaba.ini.old", TwoUsers(inst));
-  WriteBytes(inst.folder / L"u001.ini",
-             Ini({"[u001]", "Name=一郎", "Color=5"}));
+  WriteBytes(inst.folder / L"u001.ini", Ini({"[u001]", "Name=一郎", "Color=5"}));
   WriteBytes(inst.folder / L"u002.ini", Ini({"[u002]", "Name=二郎"}));
 }
 
 // What the revert of `inst`'s folder reports, to build the expected texts from.
-q4t::RevertReport RevertOf(const Installation &inst) {
+q4t::RevertReport RevertOf(const Installation& inst) {
   q4t::RevertReport r;
   r.settings_path = Sjis(inst.folder / L"KumoTaba.ini");
   r.backup_path = r.settings_path + ".old";
@@ -444,7 +408,7 @@ TEST(Revert, TheButtonTakesTheCheckBoxsRowInAConvertedFolderWithItsFormerFile) {
 
 TEST(Revert, TheCommandDoesNothingWhereTheButtonIsHidden) {
   Installation inst(L"revert-hidden");
-  inst.Settings(kMarker); // converted, but the former file has gone
+  inst.Settings(kMarker);  // converted, but the former file has gone
   const FolderContents before = Snapshot(inst.folder.path());
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
@@ -465,8 +429,8 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(RevertOf(inst), 932).text),
-            BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(RevertOf(inst), 932).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   const DialogView view = app->Read();
@@ -477,22 +441,21 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
 }
 
 struct RefusalCase {
-  const char *name;
+  const char* name;
   std::string marker;
-  std::string backup; // empty: the installation's two users
-  std::function<void(q4t::RevertReport &)> expect;
-  friend void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+  std::string backup;  // empty: the installation's two users
+  std::function<void(q4t::RevertReport&)> expect;
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RevertRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
-  const RefusalCase &c = GetParam();
+  const RefusalCase& c = GetParam();
   Installation inst(L"revert-refused");
   ConvertedBefore(inst);
   inst.Settings(c.marker);
-  if (!c.backup.empty())
-    WriteBytes(inst.folder / L"KumoTaba.ini.old", c.backup);
+  if (!c.backup.empty()) WriteBytes(inst.folder / L"KumoTaba.ini.old", c.backup);
   const FolderContents before = Snapshot(inst.folder.path());
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
@@ -501,8 +464,7 @@ TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
   q4t::RevertReport report = RevertOf(inst);
   c.expect(report);
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text),
-            BoxIcon::Error, {IDOK}, IDOK,
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
             std::string("revert-refused-") + c.name);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
@@ -513,30 +475,23 @@ TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Revert, RevertRefusal,
-    ::testing::Values(RefusalCase{"marker-holds-more",
-                                  kMarker + "[u009]\r\nName=x\r\n", "",
-                                  [](q4t::RevertReport &r) {
-                                    r.outcome =
-                                        q4t::RevertOutcome::MarkerHoldsMore;
+    ::testing::Values(RefusalCase{"marker-holds-more", kMarker + "[u009]\r\nName=x\r\n", "",
+                                  [](q4t::RevertReport& r) {
+                                    r.outcome = q4t::RevertOutcome::MarkerHoldsMore;
                                     r.marker_extra = {"[u009]", "Name=x"};
                                   }},
-                      RefusalCase{"backup-multi-user", kMarker,
-                                  kMarker + "[u001]\r\nName=a\r\n",
-                                  [](q4t::RevertReport &r) {
-                                    r.outcome =
-                                        q4t::RevertOutcome::BackupMultiUser;
-                                  }}),
-    [](const auto &info) {
+                      RefusalCase{
+                          "backup-multi-user", kMarker, kMarker + "[u001]\r\nName=a\r\n",
+                          [](q4t::RevertReport& r) { r.outcome = q4t::RevertOutcome::BackupMultiUser; }}),
+    [](const auto& info) {
       std::string name = info.param.name;
-      for (char &ch : name) {
-        if (ch == '-')
-          ch = '_';
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
       }
       return name;
     });
 
-// Convert, let users change their settings, go back from the dialog, convert
-// again.
+// Convert, let users change their settings, go back from the dialog, convert again.
 TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   Installation inst(L"round-trip");
   inst.Settings(TwoUsers(inst));
@@ -548,10 +503,9 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
     ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
     EXPECT_TRUE(app->WaitForExit());
   }
-  // In multi-user mode: u001 changes a setting, u003 is added, u002's file is
-  // lost, and a file of another kind lies in the folder.
-  ASSERT_TRUE(::WritePrivateProfileStringW(
-      L"u001", L"Color", L"7", (inst.folder / L"u001.ini").c_str()));
+  // In multi-user mode: u001 changes a setting, u003 is added, u002's file is lost, and a file
+  // of another kind lies in the folder.
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"u001", L"Color", L"7", (inst.folder / L"u001.ini").c_str()));
   WriteBytes(inst.folder / L"u003.ini", Ini({"[u003]", "Name=三郎"}));
   ASSERT_TRUE(::DeleteFileW((inst.folder / L"u002.ini").c_str()));
   WriteBytes(inst.folder / L"notes.ini", Ini({"[a]", "x=1", "[b]", "y=2"}));
@@ -563,14 +517,13 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   report.reverted = {{"u001", Sjis(inst.folder / L"u001.ini"), false, true},
                      {"u003", Sjis(inst.folder / L"u003.ini"), true, true}};
   report.kept = {{"u002", q4t::KeptReason::NoUserFile, std::nullopt, ""}};
-  report.left_alone = {{Sjis(inst.folder / L"notes.ini"),
-                        q4t::LeftAloneReason::NotOneSection, ""}};
+  report.left_alone = {{Sjis(inst.folder / L"notes.ini"), q4t::LeftAloneReason::NotOneSection, ""}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text),
-            BoxIcon::Information, {IDOK, IDCANCEL}, IDOK, "revert-confirm");
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+            IDOK, "revert-confirm");
   report.outcome = q4t::RevertOutcome::Reverted;
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text),
-            BoxIcon::Warning, {IDOK}, IDOK, "revert-done");
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK,
+            "revert-done");
 
   // Single-user again, in the same dialog: the users of the file as it is now.
   const DialogView view = app->Read();
@@ -583,26 +536,156 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   EXPECT_FALSE(view.revert.visible);
   EXPECT_EQ(view.focus_id, IDOK);
   const std::string shared = Sjis(inst.folder / L"data\\shared.kvt");
-  const ProfileView single_user = {
-      {"u001", {{"FilePath", shared}, {"Name", Sjis(L"一郎")}, {"Color", "7"}}},
-      {"u002", {{"FilePath", shared}, {"Name", Sjis(L"二郎")}}},
-      {"u003", {{"Name", Sjis(L"三郎")}}}};
+  const ProfileView single_user = {{"u001", {{"FilePath", shared}, {"Name", Sjis(L"一郎")}, {"Color", "7"}}},
+                                   {"u002", {{"FilePath", shared}, {"Name", Sjis(L"二郎")}}},
+                                   {"u003", {{"Name", Sjis(L"三郎")}}}};
   EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), single_user);
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old.1"), TwoUsers(inst));
   EXPECT_FALSE(ReadBytes(inst.folder / L"KumoTaba.ini.old").has_value());
 
-  // And converted again from there: every user's file holds what the
-  // single-user file held.
+  // And converted again from there: every user's file holds what the single-user file held.
   app->Click(IDOK);
   ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
   ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
   EXPECT_TRUE(app->WaitForExit());
-  for (const auto &[id, keys] : single_user) {
+  for (const auto& [id, keys] : single_user) {
     const std::wstring file = inst.folder / (Wide(id) + L".ini");
     EXPECT_EQ(ReadProfile(file), (ProfileView{{id, keys}})) << id;
   }
-  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"),
-            (ProfileView{{"Default", {{"MU", "1"}}}}));
+  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), (ProfileView{{"Default", {{"MU", "1"}}}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long runs: the window answers throughout and shows how far the run is.
+
+// `users` users of 20 settings each.
+std::string ManyUsers(int users) {
+  std::string ini;
+  char line[64];
+  for (int u = 1; u <= users; ++u) {
+    std::snprintf(line, sizeof line, "[user%05d]\r\n", u);
+    ini += line;
+    for (int k = 1; k <= 20; ++k) {
+      std::snprintf(line, sizeof line, "Key%02d=value %d of user %d\r\n", k, k, u);
+      ini += line;
+    }
+  }
+  return ini;
+}
+
+struct Watched {
+  DWORD slowest_answer_ms = 0;
+  std::vector<std::wstring> texts;  // the run's button, each new text once
+  std::optional<BoxView> box;       // the box that ended the watch
+  std::string slow;                 // when answers took longer than a tenth of a second
+};
+
+// Asks the dialog every 100 ms until a box appears: how long it takes to answer, and what the
+// button of the run shows. `meanwhile` runs once, as soon as the progress shows.
+Watched WatchRun(const AppSession& app, int button_id, const std::string& screenshot,
+                 const std::function<void()>& meanwhile) {
+  Watched w;
+  bool poked = false, first = true;
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 300000) {
+    const DWORD asked = ::GetTickCount();
+    DWORD_PTR ignored = 0;
+    const LRESULT answered = ::SendMessageTimeoutW(app.dialog(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    const DWORD took = answered ? ::GetTickCount() - asked : 5000;
+    // The first answer after a box waits for the box to be taken down, which under Wine on a
+    // busy machine has taken two seconds; the run is measured from the next one on.
+    if (!first) w.slowest_answer_ms = std::max(w.slowest_answer_ms, took);
+    first = false;
+    const std::wstring text = ReadControl(app.dialog(), button_id).text;
+    if (took > 100)
+      w.slow +=
+          std::to_string(asked - start) + " ms: " + std::to_string(took) + " ms at " + Utf8(text) + "\n";
+    if (w.texts.empty() || w.texts.back() != text) w.texts.push_back(text);
+    if (!poked && w.texts.size() > 1) {
+      poked = true;
+      app.Screenshot(screenshot);
+      meanwhile();
+    }
+    w.box = app.WaitForBox(100);
+    if (w.box || !app.Running()) break;
+  }
+  return w;
+}
+
+// The counts the progress texts show ("変換中 1,234 / 5,000"), in the order they were shown.
+std::vector<int> CountsIn(const std::vector<std::wstring>& texts, const std::wstring& label) {
+  std::vector<int> counts;
+  for (const std::wstring& text : texts) {
+    if (text.rfind(label + L" ", 0) != 0) continue;
+    std::wstring digits;
+    for (wchar_t c : text.substr(label.size() + 1)) {
+      if (c == L'/') break;
+      if (c >= L'0' && c <= L'9') digits.push_back(c);
+    }
+    counts.push_back(std::stoi(digits));
+  }
+  return counts;
+}
+
+TEST(LongRun, TheWindowAnswersShowsTheProgressAndStartsNothingElseBothWays) {
+  Installation inst(L"long-run");
+  constexpr int kUsers = 5000;
+  const std::string original = ManyUsers(kUsers);
+  inst.Settings(original);
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  ASSERT_EQ(app->Read().users.size(), static_cast<std::size_t>(kUsers));
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  // Once the progress shows, every way to a second action or to leaving is tried; none may
+  // do anything (the guide says so).
+  const Watched converting = WatchRun(*app, IDOK, "progress-convert", [&] {
+    app->Key(VK_ESCAPE);
+    app->CloseBox();
+    app->Command(IDCANCEL);
+    app->Command(IDOK);
+    app->Command(IDC_COPY_DATA);
+    app->Click(IDC_COPY_DATA);
+  });
+  EXPECT_LT(converting.slowest_answer_ms, 1000u) << converting.slow;
+  const std::vector<int> counts = CountsIn(converting.texts, L"変換中");
+  ASSERT_GE(counts.size(), 2u) << "the progress did not advance: " << Utf8(converting.texts.back());
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_LT(counts.front(), counts.back());
+  EXPECT_NE(converting.texts[1].find(L" / 5,000"), std::wstring::npos) << Utf8(converting.texts[1]);
+  ASSERT_TRUE(converting.box.has_value()) << "the run did not end";
+  EXPECT_EQ(Utf8(converting.box->text), Utf8(kDone));
+  EXPECT_EQ(app->Read().copy_data_check, BST_UNCHECKED);
+  ASSERT_TRUE(app->Answer(*converting.box, IDOK));
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old"), original);
+  EXPECT_EQ(ReadProfile(inst.folder / L"user05000.ini")["user05000"]["Key20"], "value 20 of user 5000");
+
+  // And back: the revert reads every user's file before it asks.
+  auto back = inst.Start();
+  ASSERT_TRUE(back) << inst.start_error;
+  back->Click(IDC_REVERT);
+  const Watched reading = WatchRun(*back, IDC_REVERT, "progress-revert", [&] {
+    back->Key(VK_ESCAPE);
+    back->CloseBox();
+  });
+  EXPECT_LT(reading.slowest_answer_ms, 1000u) << reading.slow;
+  const std::vector<int> read_counts = CountsIn(reading.texts, L"読み込み中");
+  EXPECT_TRUE(std::is_sorted(read_counts.begin(), read_counts.end()));
+  ASSERT_TRUE(reading.box.has_value()) << "no confirmation";
+  EXPECT_EQ(reading.box->buttons, (std::vector<int>{IDOK, IDCANCEL}));
+  ASSERT_TRUE(back->Answer(*reading.box, IDOK));
+  const Watched switching = WatchRun(*back, IDC_REVERT, "progress-switch", [] {});
+  EXPECT_LT(switching.slowest_answer_ms, 1000u) << switching.slow;
+  ASSERT_TRUE(switching.box.has_value()) << "the revert did not end";
+  EXPECT_EQ(switching.box->icon, BoxIcon::Information) << Utf8(switching.box->text);
+  ASSERT_TRUE(back->Answer(*switching.box, IDOK));
+  EXPECT_TRUE(WaitFor(60000, [&] { return ReadControl(back->dialog(), IDOK).enabled; }));
+  EXPECT_EQ(back->Read().users.size(), static_cast<std::size_t>(kUsers));
+  back->Click(IDCANCEL);
+  EXPECT_TRUE(back->WaitForExit());
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -616,16 +699,15 @@ TEST(Conversion, CancelAtTheConfirmationTouchesNothing) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL,
-            "confirm");
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL, "confirm");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
 struct RunCase {
-  const char *name;
+  const char* name;
   bool copy_data;
-  friend void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FullRun : public ::testing::TestWithParam<RunCase> {};
@@ -647,42 +729,33 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
   }
   app->Click(IDOK);
   ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK,
-            copy ? "done" : "");
+  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK, copy ? "done" : "");
   EXPECT_TRUE(app->WaitForExit());
 
   const std::string shared = Sjis(inst.folder / L"data\\shared.kvt");
   const std::string copy1 = Sjis(inst.folder / L"data\\u001.kvt");
   const std::string copy2 = Sjis(inst.folder / L"data\\u002.kvt");
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old"), original);
-  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"),
-            (ProfileView{{"Default", {{"MU", "1"}}}}));
+  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), (ProfileView{{"Default", {{"MU", "1"}}}}));
   EXPECT_EQ(ReadProfile(inst.folder / L"u001.ini"),
-            (ProfileView{{"u001",
-                          {{"FilePath", copy ? copy1 : shared},
-                           {"Name", Sjis(L"一郎")},
-                           {"Color", "3"}}}}));
+            (ProfileView{
+                {"u001", {{"FilePath", copy ? copy1 : shared}, {"Name", Sjis(L"一郎")}, {"Color", "3"}}}}));
   EXPECT_EQ(ReadProfile(inst.folder / L"u002.ini"),
-            (ProfileView{{"u002",
-                          {{"FilePath", copy ? copy2 : shared},
-                           {"Name", Sjis(L"二郎")}}}}));
+            (ProfileView{{"u002", {{"FilePath", copy ? copy2 : shared}, {"Name", Sjis(L"二郎")}}}}));
   EXPECT_EQ(ReadBytes(inst.folder / L"data\\shared.kvt"), shared_bytes);
   if (copy) {
     EXPECT_EQ(ReadBytes(inst.folder / L"data\\u001.kvt"), shared_bytes);
     EXPECT_EQ(ReadBytes(inst.folder / L"data\\u002.kvt"), shared_bytes);
   }
   FolderContents expected_names = {
-      {L"KumoTaba.ini", ""},     {L"KumoTaba.ini.old", ""},
-      {L"Q4T.exe", ""},          {L"u001.ini", ""},
-      {L"u002.ini", ""},         {L"data\\", ""},
-      {L"data\\shared.kvt", ""}, {L"work\\", ""}};
+      {L"KumoTaba.ini", ""}, {L"KumoTaba.ini.old", ""}, {L"Q4T.exe", ""},          {L"u001.ini", ""},
+      {L"u002.ini", ""},     {L"data\\", ""},           {L"data\\shared.kvt", ""}, {L"work\\", ""}};
   if (copy) {
     expected_names[L"data\\u001.kvt"] = "";
     expected_names[L"data\\u002.kvt"] = "";
   }
   FolderContents names = Snapshot(inst.folder.path());
-  for (auto &entry : names)
-    entry.second.clear();
+  for (auto& entry : names) entry.second.clear();
   EXPECT_EQ(names, expected_names);
 
   // The next start finds the marker and offers nothing.
@@ -697,17 +770,13 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
 INSTANTIATE_TEST_SUITE_P(Conversion, FullRun,
                          ::testing::Values(RunCase{"SharedDataFile", false},
                                            RunCase{"CopiedDataFiles", true}),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Conversion,
-     AnIdThatDoesNotSurviveARoundTripIsConvertedUnderItsExactBytes) {
-  if (::GetACP() != 932)
-    GTEST_SKIP() << "needs the Japanese code page (932)";
+TEST(Conversion, AnIdThatDoesNotSurviveARoundTripIsConvertedUnderItsExactBytes) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932)";
   Installation inst(L"bytes");
-  // 0xED 0x40 shows as U+7E8A, which code page 932 writes back as 0xFA 0x5C: a
-  // name taken from the list box's text would miss this section.
+  // 0xED 0x40 shows as U+7E8A, which code page 932 writes back as 0xFA 0x5C: a name taken from
+  // the list box's text would miss this section.
   const std::string id = "\xED\x40";
   inst.Settings("[" + id + "]\r\nName=a\r\n[u001]\r\nName=b\r\n");
   auto app = inst.Start();
@@ -724,8 +793,7 @@ TEST(Conversion,
   EXPECT_NE(written->find("Name=a"), std::string::npos) << *written;
 }
 
-TEST(Conversion,
-     TheConvertCommandWithNothingListedShowsTheEmptyListBoxAndTouchesNothing) {
+TEST(Conversion, TheConvertCommandWithNothingListedShowsTheEmptyListBoxAndTouchesNothing) {
   Installation inst(L"empty-list");
   inst.Settings(Ini({"; no users"}));
   const FolderContents before = Snapshot(inst.folder.path());
@@ -733,8 +801,7 @@ TEST(Conversion,
   ASSERT_TRUE(app) << inst.start_error;
   EXPECT_TRUE(app->Read().users.empty());
 
-  // The button is disabled, but the command can still reach the dialog (IDOK in
-  // any other way).
+  // The button is disabled, but the command can still reach the dialog (IDOK in any other way).
   app->Command(IDOK);
   ExpectBox(*app, kNotConverted, BoxIcon::Error, {IDOK}, IDOK, "empty-list");
   EXPECT_TRUE(app->WaitForExit());
@@ -744,15 +811,13 @@ TEST(Conversion,
 TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
   Installation inst(L"backup");
   inst.Settings(TwoUsers(inst));
-  WriteBytes(inst.folder / L"KumoTaba.ini.old",
-             "[Default]\r\nMU=0\r\n[old]\r\na=1\r\n");
+  WriteBytes(inst.folder / L"KumoTaba.ini.old", "[Default]\r\nMU=0\r\n[old]\r\na=1\r\n");
   const FolderContents before = Snapshot(inst.folder.path());
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::BackupExistsMessage().text), BoxIcon::Error, {IDOK},
-            IDOK, "backup-exists");
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage().text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -767,8 +832,7 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   const FolderContents before = Snapshot(inst.folder.path());
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::SettingsChangedMessage().text), BoxIcon::Error,
-            {IDOK}, IDOK, "settings-changed");
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage().text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -787,18 +851,14 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-failed");
-  // The box names the file; the system's reason after it is whatever Windows
-  // says.
+  // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
-  report.write_errors.push_back(
-      {q4t::Error::Kind::Io, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
   const std::string expected = q4t::WriteFailedMessage(report, 932).text;
   const std::string file = Utf8(inst.folder / L"u002.ini");
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
-  const std::string prefix =
-      expected.substr(0, expected.find(file) + file.size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix)
-      << Utf8(box->text);
+  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
+  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
   EXPECT_EQ(Utf8(box->caption), "Q4T");
   EXPECT_EQ(box->icon, BoxIcon::Error);
@@ -817,8 +877,7 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   inst.Settings(original);
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
-  // Another program reads the settings file and lets nobody rename or delete it
-  // meanwhile.
+  // Another program reads the settings file and lets nobody rename or delete it meanwhile.
   inst.HoldSettings(FILE_SHARE_READ);
 
   app->Click(IDOK);
@@ -826,13 +885,10 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("switch-failed");
-  // The box names the file that could not be put in place, and the system's
-  // reason.
+  // The box names the file that could not be put in place, and the system's reason.
   const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932).text;
-  const std::string prefix =
-      expected.substr(0, expected.find("・") + std::string("・").size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix)
-      << Utf8(box->text);
+  const std::string prefix = expected.substr(0, expected.find("・") + std::string("・").size());
+  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
   EXPECT_EQ(box->icon, BoxIcon::Error);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
@@ -845,8 +901,8 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
 TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   Installation inst(L"skipped");
   MakeFolder(inst.folder / L"data");
-  inst.Settings(Ini({"[CON]", "Name=device", "[u001]",
-                     "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
+  inst.Settings(
+      Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   app->Click(IDC_COPY_DATA);
@@ -855,18 +911,16 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   q4t::RunReport report;
   report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text),
-            BoxIcon::Information, {IDOK, IDCANCEL}, IDOK, "confirm-skipped");
-  report.copy_problems.push_back({"u001",
-                                  Sjis(inst.folder / L"data\\missing.kvt"),
-                                  Sjis(inst.folder / L"data\\u001.kvt"),
-                                  q4t::CopyFailure::SourceMissing, ""});
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning,
-            {IDOK}, IDOK, "done-problems");
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+            "confirm-skipped");
+  report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
+                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
+                                  ""});
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
 }
 
-} // namespace
-} // namespace dialog_test
+}  // namespace
+}  // namespace dialog_test
