@@ -525,7 +525,9 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK,
             "revert-done");
 
-  // Single-user again, in the same dialog: the users of the file as it is now.
+  // Single-user again, in the same dialog: the users of the file as it is now, shown once the
+  // run's thread has ended after the final box.
+  EXPECT_TRUE(WaitFor(10000, [&] { return ReadControl(app->dialog(), IDOK).enabled; }));
   const DialogView view = app->Read();
   app->Screenshot("reverted-ready");
   EXPECT_EQ(view.users, (std::vector<std::wstring>{L"u001", L"u002", L"u003"}));
