@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/system_file_system.h"
@@ -263,21 +261,42 @@ Status Win32FileSystem::WriteAndMove(const std::string& path, const std::string&
   return SystemError(code, "write", path);
 }
 
+namespace {
+
+// The files of one barrier, taken one at a time by every thread that flushes.
+struct FlushQueue {
+  const std::vector<std::pair<std::string, std::string>>& files;
+  std::vector<DWORD>& errors;
+  std::atomic<std::size_t> next{0};
+
+  void Run() {
+    for (std::size_t i; (i = next++) < files.size();) errors[i] = FlushFile(files[i].first);
+  }
+  static DWORD WINAPI Helper(void* queue) {
+    static_cast<FlushQueue*>(queue)->Run();
+    return 0;
+  }
+};
+
+}  // namespace
+
 Status Win32FileSystem::Barrier(const std::string&) {
   std::vector<DWORD> errors(unflushed_.size(), 0);
-  std::atomic<std::size_t> next{0};
-  auto flush = [&] {
-    for (std::size_t i; (i = next++) < unflushed_.size();) errors[i] = FlushFile(unflushed_[i].first);
-  };
-  std::vector<std::thread> helpers;
+  FlushQueue queue{unflushed_, errors};
+  // Threads of the system's own (CreateThread): the C++ thread library of this tool chain
+  // imports functions that the oldest Windows we support lacks.
+  HANDLE helpers[kFlushThreads];
+  DWORD started = 0;
   const std::size_t wanted = std::min<std::size_t>(kFlushThreads, unflushed_.size());
-  try {
-    for (std::size_t t = 1; t < wanted; ++t) helpers.emplace_back(flush);
-  } catch (const std::system_error&) {
+  for (std::size_t t = 1; t < wanted; ++t) {
+    HANDLE h = CreateThread(nullptr, 0, &FlushQueue::Helper, &queue, 0, nullptr);
     // Fewer helpers, or none: the flushes still all happen, on the threads there are.
+    if (h == nullptr) break;
+    helpers[started++] = h;
   }
-  flush();
-  for (std::thread& t : helpers) t.join();
+  queue.Run();
+  if (started > 0) WaitForMultipleObjects(started, helpers, TRUE, INFINITE);
+  for (DWORD t = 0; t < started; ++t) CloseHandle(helpers[t]);
   for (std::size_t i = 0; i < errors.size(); ++i)
     if (errors[i] != 0) return SystemError(errors[i], "flush", unflushed_[i].second);
   unflushed_.clear();
