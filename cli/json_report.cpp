@@ -45,6 +45,21 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   j["errors"] = json::array();
   for (const Error& e : report->write_errors)
     j["errors"].push_back({{"operation", e.operation}, {"path", text(e.path)}, {"detail", e.detail}});
+  // A change another program made during the switch, which only the backup held after it.
+  const LateChange& late = report->late_change;
+  json changed{{"found", late.found},
+               {"updated", json::array()},
+               {"skipped", json::array()},
+               {"errors", json::array()}};
+  for (const WrittenUser& u : late.updated)
+    changed["updated"].push_back({{"user", text(u.user_id)}, {"settings_file", text(u.settings_file)}});
+  for (const SkippedUser& s : late.skipped)
+    changed["skipped"].push_back({{"user", text(s.user_id)},
+                                  {"reason", SkipReasonName(s.reason)},
+                                  {"message", SkipReasonText(s.reason)}});
+  for (const Error& e : late.errors)
+    changed["errors"].push_back({{"operation", e.operation}, {"path", text(e.path)}, {"detail", e.detail}});
+  j["late_change"] = changed;
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

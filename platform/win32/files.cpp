@@ -73,6 +73,14 @@ DWORD FlushFile(const std::string& name) {
   return error;
 }
 
+// How many names (hard links) the file `name` has; 0 when that cannot be found.
+DWORD NamesOf(const std::string& name) {
+  Handle h(CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  return h.valid() && GetFileInformationByHandle(h.get(), &info) ? info.nNumberOfLinks : 0;
+}
+
 // How many flushes are in flight at once: enough for the disk to take them together.
 constexpr unsigned kFlushThreads = 4;
 
@@ -88,6 +96,7 @@ class Win32FileSystem final : public SystemFileSystem {
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
+  Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
@@ -198,6 +207,26 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
   FindClose(find);
   if (code != ERROR_NO_MORE_FILES) return SystemError(code, "list", folder);
   return names;
+}
+
+Result<bool> Win32FileSystem::SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    auto name = Name(*paths[i], "compare");
+    if (!name) return name.error();
+    // No access asked for: the file's identity only, whoever holds it open.
+    Handle h(CreateFileA(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid()) {
+      const DWORD code = GetLastError();
+      if (Missing(code)) return false;
+      return SystemError(code, "compare", *paths[i]);
+    }
+    if (!GetFileInformationByHandle(h.get(), &info[i])) return LastError("compare", *paths[i]);
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
@@ -322,9 +351,22 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
   if (!source) return source.error();
   auto target = Name(to, "rename");
   if (!target) return target.error();
-  if (MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Status::Ok();
-  return RenameError(LastError("rename", from), to);
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+  DWORD code = GetLastError();
+  // A read-only target stops MoveFileExA where a POSIX rename replaces it all the same. A file
+  // that has no other name loses nothing by losing its mark with its name, so the mark is taken
+  // off for the move (and put back if the move still fails). A second name of a file that lives
+  // on keeps its mark, and the rename fails as the system says.
+  const DWORD attributes = GetFileAttributesA(target->c_str());
+  if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) && NamesOf(*target) == 1 &&
+      SetFileAttributesA(target->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+    code = GetLastError();
+    SetFileAttributesA(target->c_str(), attributes);
+  }
+  return RenameError(SystemError(code, "rename", from), to);
 }
 
 }  // namespace
