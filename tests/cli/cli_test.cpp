@@ -76,6 +76,13 @@ TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
   Ran refused = Convert(Folder());
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.out.find("--yes"), std::string::npos);
+  // A script that forgot --yes gets the reason as a JSON object.
+  Ran json_refused = Convert("--json " + Folder());
+  EXPECT_EQ(json_refused.code, 2) << json_refused.out;
+  auto refusal = Json(json_refused);
+  EXPECT_EQ(refusal["outcome"], "no_terminal") << json_refused.out;
+  EXPECT_EQ(refusal["exit_code"], 2);
+  EXPECT_NE(refusal["message"].get<std::string>().find("--yes"), std::string::npos);
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
