@@ -1,6 +1,7 @@
 #include "conversion/conversion_run.h"
 
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include "conversion/messages.h"
 #include "conversion/settings_switch.h"
@@ -19,16 +20,36 @@ std::vector<std::string> ListedUsers(FrontEnd& ui) {
   return users;
 }
 
+// Where an ID stands among those equal to it ignoring letter case: the spelling whose section
+// comes first in the settings file (the one Windows reads under either spelling), and whether
+// that user is taken already.
+struct Spelling {
+  std::string_view first;
+  bool taken = false;
+};
+
 // The listed users that can be converted; the others go into the report with the reason.
+// Which of two IDs equal ignoring case is skipped depends on the order of the file (`in_file`),
+// never on the order the front end lists them in.
 std::vector<std::string> UsersToConvert(const ConversionContext& context,
+                                        const std::vector<std::string>& in_file,
                                         const std::vector<std::string>& listed, RunReport& report) {
   std::vector<std::string> to_convert;
   to_convert.reserve(listed.size());
-  std::unordered_set<std::u16string> seen;
+  const unsigned code_page = context.code_page.id();
+  std::unordered_map<std::u16string, Spelling> spellings;
+  spellings.reserve(in_file.size());
+  for (const std::string& id : in_file) spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id});
   for (const std::string& id : listed) {
     std::optional<SkipReason> reason = UnsafeIdReason(id, context.code_page);
-    if (!reason && !seen.insert(FoldCaseKey(id, context.code_page.id())).second)
-      reason = SkipReason::Duplicate;
+    if (!reason) {
+      // An entry the file does not have (the list is the front end's) is its own first spelling.
+      Spelling& spelling = spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id}).first->second;
+      if (spelling.first != id || spelling.taken)
+        reason = SkipReason::Duplicate;
+      else
+        spelling.taken = true;
+    }
     if (!reason && !UserSettingsPath(context, id)) reason = SkipReason::PathTooLong;
     if (!reason && !context.settings.HasKeys(id)) reason = SkipReason::NoKeys;
     if (reason) {
@@ -99,7 +120,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     }
   }
 
-  std::vector<std::string> users = UsersToConvert(context, ListedUsers(ui), report);
+  std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
   if (options.dry_run) {
     report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);

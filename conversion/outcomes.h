@@ -30,7 +30,7 @@ enum class SkipReason {
   TrailingSpaceOrDot,
   DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
-  Duplicate,     // equal ignoring case to an ID listed before it
+  Duplicate,     // equal ignoring case to an ID before it in the settings file
   PathTooLong,   // a per-user path would not fit the platform's limit
   NoKeys,        // the section has no keys: nothing to write (not an error)
 };

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include "conversion/messages.h"
 #include "conversion/run_fixture.h"
@@ -123,6 +124,36 @@ TEST_F(RunTest, IdsNotValidInTheCodePageAreSkippedAndNamed) {
                                 {"u001.ini", "[u001]\r\nA=1\r\n"},
                             }));
   EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), code_page).SectionNames().size(), 4u);
+}
+
+// Of IDs equal ignoring letter case, the one whose section comes first in the file (the one
+// Windows reads under either spelling) is converted, whatever order the list shows them in.
+TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {
+  const std::string full_ab = "\x82\x60\x82\x61", full_ab_small = "\x82\x81\x82\x82";  // ＡＢ, ａｂ
+  dir.Write("KumoTaba.ini", "[b]\r\nK=b\r\n[A]\r\nK=A\r\n[a]\r\nK=a\r\n[ab]\r\nK=ab\r\n[Ab]\r\nK=Ab\r\n[" +
+                                full_ab + "]\r\nK=1\r\n[" + full_ab_small +
+                                "]\r\nK=2\r\n[Z]\r\nK=Z\r\n[z]\r\nK=z\r\n");
+  const std::vector<std::vector<std::string>> lists = {
+      {"b", "A", "a", "ab", "Ab", full_ab, full_ab_small, "Z", "z"},  // file order
+      {"z", "Z", full_ab_small, full_ab, "Ab", "ab", "a", "A", "b"},  // reversed
+      {"a", "A", "Ab", "ab", full_ab_small, full_ab, "b", "z", "Z"},  // as a sorted list box may hold them
+  };
+  for (const auto& list : lists) {
+    ScriptedFrontEnd ui(list);
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{/*dry_run=*/true});
+    std::set<std::string> converted, skipped;
+    for (const WrittenUser& u : plan.converted) converted.insert(u.user_id);
+    for (const SkippedUser& u : plan.skipped) {
+      EXPECT_EQ(u.reason, SkipReason::Duplicate) << u.user_id;
+      skipped.insert(u.user_id);
+    }
+    EXPECT_EQ(converted, (std::set<std::string>{"b", "A", "ab", full_ab, "Z"}));
+    EXPECT_EQ(skipped, (std::set<std::string>{"a", "Ab", full_ab_small, "z"}));
+  }
+  ScriptedFrontEnd ui(lists.back());
+  ASSERT_EQ(Run(ui).outcome, RunOutcome::Converted);
+  EXPECT_EQ(dir.Read("A.ini"), "[A]\r\nK=A\r\n");  // the section Windows reads, under its spelling
+  EXPECT_EQ(dir.Read("Z.ini"), "[Z]\r\nK=Z\r\n");
 }
 
 TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
