@@ -19,7 +19,8 @@ int ExitCodeOf(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Converted:
     case RunOutcome::DryRun: return kConverted;
-    case RunOutcome::EmptyList: return kNothingToConvert;
+    case RunOutcome::EmptyList:
+    case RunOutcome::NoUserToConvert: return kNothingToConvert;
     case RunOutcome::Cancelled: return kCancelled;
     default: return kAborted;
   }

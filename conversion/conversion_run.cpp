@@ -121,6 +121,10 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   }
 
   std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
+  if (users.empty()) {  // a switch now would leave every user's settings in the backup only
+    say(NoUserToConvertMessage(report, code_page.id()));
+    return Stop(std::move(report), RunOutcome::NoUserToConvert);
+  }
   if (options.dry_run) {
     report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);

@@ -15,7 +15,8 @@ struct RunOptions {
 };
 
 // Runs the conversion for a probe in state Ready: asks `ui` for confirmation, converts every
-// listed user in list order, and switches. Every box the run shows goes through `ui`.
+// listed user in list order, and switches. A run in which no user would get a settings file is
+// refused before anything is written. Every box the run shows goes through `ui`.
 RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
                         const RunOptions& options = {});
 

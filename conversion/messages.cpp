@@ -76,9 +76,10 @@ constexpr Term<RunOutcome> kOutcomes[] = {
     {RunOutcome::WriteFailed, "write_failed", ""},
     {RunOutcome::SwitchFailed, "switch_failed", ""},
     {RunOutcome::DryRun, "dry_run", ""},
+    {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
 };
 static_assert(InValueOrder(kOutcomes) &&
-              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::DryRun));
+              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::NoUserToConvert));
 
 // Names inside a text stand between double quotes.
 std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
@@ -217,7 +218,23 @@ Message CopyDataWarningMessage() {
           BoxIcon::Warning, BoxButtons::Ok};
 }
 
+// A run in which no user would get a settings file: switching would leave every user's
+// settings in the backup only, so it is refused and every user is named with the reason.
+Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page) {
+  std::string users = Lines(plan.skipped, [&](const SkippedUser& s) {
+    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+           SkipReasonText(s.reason);
+  });
+  return {MessageId::NoUserToConvert,
+          std::string(kNotConverted) + "\n\n" + Quoted(kSettingsFileName) +
+              "に変換できるユーザがいません。切り替えると全員の設定が" + Quoted(kBackupFileName) +
+              "にしか残らないため、何も変更していません:" + users + "\n\n" + KeptSingleUser() +
+              "\nユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。",
+          BoxIcon::Error, BoxButtons::Ok};
+}
+
 std::string DryRunText(const RunReport& plan, unsigned code_page) {
+  if (plan.outcome == RunOutcome::NoUserToConvert) return NoUserToConvertMessage(plan, code_page).text + "\n";
   auto show = [code_page](const std::string& s) { return Show(s, code_page); };
   std::string text = "変換の予定 (何も変更していません):\n";
   for (const WrittenUser& u : plan.converted) {

@@ -31,9 +31,10 @@ Message SettingsChangedMessage();
 Message WriteFailedMessage(const RunReport& report, unsigned code_page);
 Message SwitchFailedMessage(const Error& error, unsigned code_page);
 Message CopyDataWarningMessage();
+Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page);
 
 // A dry run's report as lines of text: the files that would be written, the users skipped and
-// the copies that would not be made, each with the reason.
+// the copies that would not be made, each with the reason; for a run that would be refused, why.
 std::string DryRunText(const RunReport& plan, unsigned code_page);
 
 // Going back to single-user mode: the stable names and texts of its outcomes and reasons; the

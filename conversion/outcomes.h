@@ -65,6 +65,7 @@ enum class RunOutcome {
   WriteFailed,      // nothing switched
   SwitchFailed,     // nothing switched (the settings file is as it was)
   DryRun,           // the plan was made and nothing touched
+  NoUserToConvert,  // refused, nothing touched: no user would get a settings file
 };
 
 struct RunReport {

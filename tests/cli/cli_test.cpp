@@ -119,6 +119,26 @@ TEST_F(CliTest, AnExistingBackupAborts) {
 // The sample converted with data copies, its per-user files changed as KumoTaba would change
 // them, then reverted: the single-user file holds every user's current settings, the rest of
 // the former file is unchanged, and a second conversion gives every user the same file again.
+// No user would get a settings file: refused with exit 1 and every user named, with or
+// without --yes, and in the dry run; nothing changes.
+TEST_F(CliTest, NoUserToConvertIsRefused) {
+  dir.Write("KumoTaba.ini", "[CON]\r\nA=1\r\n[empty]\r\n");
+  const auto before = dir.Snapshot();
+  for (const char* options : {"--yes ", "", "--dry-run "}) {
+    Ran r = Convert(options + Folder());
+    EXPECT_EQ(r.code, 1) << options << r.out;
+    EXPECT_NE(r.out.find("CON : " + std::string(SkipReasonText(SkipReason::DeviceName))), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("empty : " + std::string(SkipReasonText(SkipReason::NoKeys))), std::string::npos)
+        << r.out;
+  }
+  Ran json = Convert("--yes --json " + Folder());
+  EXPECT_EQ(json.code, 1);
+  EXPECT_EQ(Json(json)["outcome"], OutcomeName(RunOutcome::NoUserToConvert));
+  EXPECT_EQ(Json(json)["skipped"].size(), 2u);
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
 TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
   const std::string former = dir.Read("KumoTaba.ini");
   ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);

@@ -126,6 +126,48 @@ TEST_F(RunTest, IdsNotValidInTheCodePageAreSkippedAndNamed) {
   EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), code_page).SectionNames().size(), 4u);
 }
 
+// A run in which no user would get a settings file would switch and leave every user's
+// settings in the backup only: it is refused before anything is written, in the dry run too,
+// and every user is named with the reason.
+TEST_F(RunTest, NoUserToConvertIsRefusedBeforeAnythingIsWritten) {
+  std::string utf16;  // "[u001]\r\nA=1\r\n" in UTF-16 without a byte-order mark
+  for (char c : std::string("[u001]\r\nA=1\r\n")) utf16 += {c, '\0'};
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::pair<std::string, SkipReason>> skipped;
+  } cases[] = {
+      {"a device name", "[CON]\r\nFilePath=shared.kvt\r\n", {{"CON", SkipReason::DeviceName}}},
+      {"UTF-16 read as code page 932", utf16, {{"", SkipReason::Empty}}},
+      {"unsafe and without keys",
+       "[a.]\r\nA=1\r\n[empty]\r\n[KUMOTABA]\r\nA=1\r\n",
+       {{"a.", SkipReason::TrailingSpaceOrDot},
+        {"empty", SkipReason::NoKeys},
+        {"KUMOTABA", SkipReason::SettingsName}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("KumoTaba.ini", c.settings);
+    const auto before = dir.Snapshot();
+    for (bool dry_run : {false, true}) {
+      RunReport r = dry_run ? DryRun(false) : RunAll(true);
+      EXPECT_EQ(r.outcome, RunOutcome::NoUserToConvert);
+      std::vector<std::pair<std::string, SkipReason>> skipped;
+      for (const SkippedUser& u : r.skipped) skipped.emplace_back(u.user_id, u.reason);
+      EXPECT_EQ(skipped, c.skipped);
+      EXPECT_TRUE(r.converted.empty());
+      EXPECT_EQ(dir.Snapshot(), before);
+    }
+    // The box says it in place of the confirmation, naming every user.
+    EXPECT_EQ(last_ids, std::vector<MessageId>{MessageId::NoUserToConvert});
+    for (const auto& [id, reason] : c.skipped)
+      EXPECT_NE(
+          last_text.find("\n・" + (id.empty() ? std::string("(空)") : id) + " : " + SkipReasonText(reason)),
+          std::string::npos)
+          << last_text;
+  }
+}
+
 // Of IDs equal ignoring letter case, the one whose section comes first in the file (the one
 // Windows reads under either spelling) is converted, whatever order the list shows them in.
 TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {

@@ -673,5 +673,23 @@ TEST(Conversion, OfIdsEqualIgnoringCaseBothFrontEndsSkipTheLaterSectionsOfTheFil
   EXPECT_EQ(ReadProfile(inst.folder / L"Z.ini")["Z"]["K"], "Z");
 }
 
+// No user would get a settings file: the dialog refuses in place of the confirmation, naming
+// every user with the reason, and nothing changes.
+TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
+  Installation inst(L"no-user");
+  inst.Settings(Ini({"[CON]", "Name=device", "[empty]"}));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  q4t::RunReport report;
+  report.skipped = {{"CON", q4t::SkipReason::DeviceName}, {"empty", q4t::SkipReason::NoKeys}};
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
+            "no-user-to-convert");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
 }  // namespace
 }  // namespace dialog_test
