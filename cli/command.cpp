@@ -74,7 +74,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   // Without a terminal and without --yes the run goes as far as its confirmation, so that a
   // refusal before it is still reported as what it is; there it stops as a usage error.
   TerminalFrontEnd ui(host, probe.users, code_page, o.copy_data, o.yes, host.StdinIsTerminal(), o.json);
-  RunReport report = RunConversion(fs, probe, *page, ui, RunOptions{o.dry_run});
+  RunReport report = RunConversion(fs, probe, *page, ui, RunOptions{o.dry_run, o.code_page != 0});
   int code = ExitCodeOf(report.outcome);
   if (ui.no_terminal) {
     host.Write(Stream::Err, NoTerminalText());

@@ -41,6 +41,7 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   if (no_terminal) j["message"] = NoTerminalMessage();
   j["backup_file"] = text(report->backup_path);
   j["resumed_switch"] = report->resumed_switch;
+  j["looks_like_utf8"] = report->looks_like_utf8;
   j["converted"] = json::array();
   for (const WrittenUser& u : report->converted) {
     json e{{"user", text(u.user_id)}, {"settings_file", text(u.settings_file)}};

@@ -8,6 +8,7 @@
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
 #include "platform/text.h"
+#include "profile/file_encoding.h"
 
 namespace q4t {
 
@@ -120,6 +121,8 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     }
   }
 
+  report.looks_like_utf8 = !options.code_page_asked && code_page.id() != CodePage::Utf8().id() &&
+                           ini::LooksLikeUtf8WithoutMark(probe.Bytes());
   std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
   if (users.empty()) {  // a switch now would leave every user's settings in the backup only
     say(NoUserToConvertMessage(report, code_page.id()));

@@ -12,6 +12,9 @@ namespace q4t {
 
 struct RunOptions {
   bool dry_run = false;  // make the plan and report it, touch nothing, show no box
+  // The code page was chosen by the user (q4t-convert --codepage), not taken as Windows takes
+  // it: a file that looks like UTF-8 is then read as asked, without a word.
+  bool code_page_asked = false;
 };
 
 // Runs the conversion for a probe in state Ready: asks `ui` for confirmation, converts every

@@ -135,6 +135,14 @@ std::string PathAndDetail(const Error& error, unsigned code_page) {
   return Show(error.path, code_page) + (error.detail.empty() ? std::string() : " (" + error.detail + ")");
 }
 
+// A settings file that looks like UTF-8 but is read in the ANSI code page, as Windows reads it.
+std::string LooksLikeUtf8Note(unsigned code_page) {
+  return "注意: " + Quoted(kSettingsFileName) + "はUTF-8で書かれているように見えます。" + kSettingsName +
+         "と同じくコードページ" + std::to_string(code_page) +
+         "として読んでいるため、日本語などのユーザIDは別の文字になります。UTF-8として読むには、q4t-convert "
+         "に --codepage 65001 を指定して実行してください。";
+}
+
 }  // namespace
 
 const char* StatusText(SettingsState state) { return Row(kStates, state).text; }
@@ -150,6 +158,7 @@ Message EmptyListMessage() { return {MessageId::EmptyList, kNotConverted, BoxIco
 
 Message ConfirmMessage(const RunReport& plan, unsigned code_page) {
   std::string text = "変換を開始します";
+  if (plan.looks_like_utf8) text += "\n\n" + LooksLikeUtf8Note(code_page);
   std::string skipped = SkippedLines(plan, code_page);
   if (!skipped.empty())
     text += "\n\n次のユーザは変換しません。設定は" + Quoted(kBackupFileName) + "に残ります:" + skipped;
@@ -229,7 +238,8 @@ Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page) {
           std::string(kNotConverted) + "\n\n" + Quoted(kSettingsFileName) +
               "に変換できるユーザがいません。切り替えると全員の設定が" + Quoted(kBackupFileName) +
               "にしか残らないため、何も変更していません:" + users + "\n\n" + KeptSingleUser() +
-              "\nユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。",
+              "\nユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。" +
+              (plan.looks_like_utf8 ? "\n\n" + LooksLikeUtf8Note(code_page) : std::string()),
           BoxIcon::Error, BoxButtons::Ok};
 }
 
@@ -237,6 +247,7 @@ std::string DryRunText(const RunReport& plan, unsigned code_page) {
   if (plan.outcome == RunOutcome::NoUserToConvert) return NoUserToConvertMessage(plan, code_page).text + "\n";
   auto show = [code_page](const std::string& s) { return Show(s, code_page); };
   std::string text = "変換の予定 (何も変更していません):\n";
+  if (plan.looks_like_utf8) text += "  " + LooksLikeUtf8Note(code_page) + "\n";
   for (const WrittenUser& u : plan.converted) {
     text += "  " + show(u.user_id) + " → " + show(u.settings_file);
     if (!u.data_file.empty()) text += " , " + show(u.data_file);

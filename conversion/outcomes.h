@@ -79,6 +79,10 @@ struct RunReport {
   // the switch that failed.
   std::vector<Error> write_errors;
   bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
+  // The settings file has no byte-order mark and looks like UTF-8, yet is read in the ANSI code
+  // page as Windows reads it (no code page was asked for): its non-ASCII IDs read as other
+  // characters. The confirmation and the dry run say so.
+  bool looks_like_utf8 = false;
 };
 
 // Going back to single-user mode.

@@ -139,6 +139,20 @@ TEST_F(CliTest, NoUserToConvertIsRefused) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
+// A UTF-8 file without a byte-order mark is read as Windows reads it, and the plan says so;
+// with --codepage 65001 it is read as UTF-8, without a word.
+TEST_F(CliTest, AFileThatLooksLikeUtf8IsNamedInThePlan) {
+  dir.Write("KumoTaba.ini", "[\xE5\xB1\xB1\xE7\x94\xB0]\r\nA=1\r\n");  // [山田]
+  const std::string note = "--codepage 65001 を指定して実行してください";
+  Ran as_windows = Convert("--dry-run " + Folder());
+  EXPECT_EQ(as_windows.code, 0);
+  EXPECT_NE(as_windows.out.find(note), std::string::npos) << as_windows.out;
+  EXPECT_EQ(Json(Convert("--dry-run --json " + Folder()))["looks_like_utf8"], true);
+  Ran as_asked = Convert("--dry-run --codepage 65001 " + Folder());
+  EXPECT_EQ(as_asked.out.find(note), std::string::npos) << as_asked.out;
+  EXPECT_NE(as_asked.out.find("山田 → 山田.ini"), std::string::npos) << as_asked.out;
+}
+
 TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
   const std::string former = dir.Read("KumoTaba.ini");
   ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);

@@ -191,6 +191,26 @@ TEST(MessagesTest, DryRunText) {
             "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
 }
 
+// A settings file that looks like UTF-8, read in the ANSI code page: the confirmation and the
+// dry run say so, and how to read it as UTF-8.
+TEST(MessagesTest, LooksLikeUtf8) {
+  RunReport plan;
+  plan.looks_like_utf8 = true;
+  plan.settings_path = "C:\\K\\KumoTaba.ini";
+  plan.backup_path = "C:\\K\\KumoTaba.ini.old";
+  const std::string note =
+      "注意: \"KumoTaba.ini\"はUTF-8で書かれているように見えます。KumoTabaと同じくコードページ932として読んで"
+      "いるため、日本語などのユーザIDは別の文字になります。UTF-8として読むには、q4t-convert に --codepage "
+      "65001 を指定して実行してください。";
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text, "変換を開始します\n\n" + note);
+  EXPECT_EQ(DryRunText(plan, kJapanese), "変換の予定 (何も変更していません):\n  " + note +
+                                             "\n  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+  plan.outcome = RunOutcome::NoUserToConvert;
+  EXPECT_EQ(NoUserToConvertMessage(plan, kJapanese)
+                .text.substr(NoUserToConvertMessage(plan, kJapanese).text.size() - note.size()),
+            note);
+}
+
 // The refusal of a run in which no user would get a settings file, as a box and as the dry
 // run's text: every user is named, those without settings too.
 TEST(MessagesTest, NoUserToConvert) {

@@ -198,6 +198,43 @@ TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {
   EXPECT_EQ(dir.Read("Z.ini"), "[Z]\r\nK=Z\r\n");
 }
 
+// A file that looks like UTF-8 is read in the ANSI code page as Windows reads it, and the run
+// says so, unless a code page was asked for or the file says what it is.
+TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
+  const std::string yamada_utf8 = "\xE5\xB1\xB1\xE7\x94\xB0", yamada_932 = "\x8E\x52\x93\x63";  // 山田
+  const struct {
+    const char* name;
+    std::string settings;
+    bool code_page_asked;
+    bool said;
+  } cases[] = {
+      {"UTF-8 without a mark", "[" + yamada_utf8 + "]\r\nA=1\r\n", false, true},
+      {"the same, code page asked for", "[" + yamada_utf8 + "]\r\nA=1\r\n", true, false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[" + yamada_utf8 + "]\r\nA=1\r\n", false, false},
+      {"code page 932", "[" + yamada_932 + "]\r\nA=1\r\n", false, false},
+      {"ASCII only", "[u001]\r\nA=1\r\n", false, false},
+      {"not UTF-8 after a while", "[u001]\r\nA=" + yamada_utf8 + "\r\n[" + yamada_932 + "]\r\nA=1\r\n", false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("KumoTaba.ini", c.settings);
+    ScriptedFrontEnd ui(Probe().users);
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{true, c.code_page_asked});
+    EXPECT_EQ(plan.looks_like_utf8, c.said);
+    EXPECT_EQ(plan.outcome, RunOutcome::DryRun);  // read all the same
+    EXPECT_TRUE(plan.skipped.empty());
+  }
+  // The confirmation says it; the dialog shows the same box.
+  dir.Write("KumoTaba.ini", "[" + yamada_utf8 + "]\r\nA=1\r\n");
+  ScriptedFrontEnd ui(Probe().users, false, Answer::Cancel);
+  RunReport r = Run(ui);
+  ASSERT_EQ(ui.Ids(), std::vector<MessageId>{MessageId::Confirm});
+  EXPECT_TRUE(r.looks_like_utf8);
+  EXPECT_EQ(ui.Last().text, ConfirmMessage(r, code_page.id()).text);
+  EXPECT_NE(ui.Last().text, ConfirmMessage(RunReport{}, code_page.id()).text);
+}
+
 TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
   std::string id(kMaxPath, 'x');
   dir.Write("KumoTaba.ini", "[" + id + "]\r\nA=1\r\n[u001]\r\nA=1\r\n");

@@ -691,5 +691,24 @@ TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
+// A settings file in UTF-8 without a byte-order mark is read as Windows reads it, and the
+// confirmation says so.
+TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932)";
+  Installation inst(L"utf8");
+  inst.Settings("[\xE5\xB1\xB1\xE7\x94\xB0]\r\nName=a\r\n");  // [山田] in UTF-8
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  q4t::RunReport report;
+  report.looks_like_utf8 = true;
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL,
+            "confirm-utf8");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
 }  // namespace
 }  // namespace dialog_test
