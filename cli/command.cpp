@@ -41,6 +41,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   const Options& o = parsed.options;
   if (!parsed.error.empty()) {
     host.Write(Stream::Err, "q4t-convert: " + parsed.error + "\n\n" + HelpText());
+    if (o.json) host.Write(Stream::Out, UsageErrorJson(parsed.error, kUsage));  // when it was read
     return kUsage;
   }
   if (o.help) {

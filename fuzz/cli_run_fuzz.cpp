@@ -115,12 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(j.value("exit_code", -1) == code, shown);
     FUZZ_CHECK(!j.value("outcome", std::string()).empty(), shown);
   }
-  // Nobody to confirm: a usage error, nothing changed, and the report says why.
+  // Nobody to confirm: no success, and a usage error changes nothing and says which it is.
   const bool asks = !dry_run && !yes && !host.stdin_terminal;
   if (asks) FUZZ_CHECK(code != cli::kConverted, shown);
   if (code == cli::kUsage) {
     FUZZ_CHECK(after == before, shown);
-    if (json && asks) FUZZ_CHECK(host.out.find("no_terminal") != std::string::npos, shown);
+    if (json) {
+      const std::string outcome = nlohmann::json::parse(host.out, nullptr, false).value("outcome", "");
+      FUZZ_CHECK(outcome == "usage_error" || (asks && outcome == "no_terminal"), shown);
+    }
   }
   if (dry_run || code == cli::kCancelled || code == cli::kNothingToConvert)
     FUZZ_CHECK(after == before, shown);
