@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/options.h"
 #include "conversion/messages.h"
 #include "platform/text.h"
 
@@ -9,20 +10,38 @@ namespace q4t::cli {
 
 using nlohmann::json;
 
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page) {
+namespace {
+
+constexpr char kNoTerminal[] = "no_terminal";
+
+// NoTerminalText without its program name and line end, as the object's message.
+std::string NoTerminalMessage() {
+  std::string text = NoTerminalText();
+  const std::string prefix = "q4t-convert: ";
+  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page,
+                       bool no_terminal) {
   auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
   json j;
   j["state"] = StateName(probe.state);
   j["exit_code"] = exit_code;
   j["settings_file"] = text(probe.settings_path);
-  if (probe.state != SettingsState::Ready) {
+  if (probe.state != SettingsState::Ready || !report) {
     j["outcome"] = "nothing_to_convert";
     j["message"] = StatusText(probe.state);
     return j.dump(2) + "\n";
   }
-  j["outcome"] = OutcomeName(report->outcome);
+  j["outcome"] = no_terminal ? kNoTerminal : OutcomeName(report->outcome);
+  if (no_terminal) j["message"] = NoTerminalMessage();
   j["backup_file"] = text(report->backup_path);
   j["resumed_switch"] = report->resumed_switch;
+  j["looks_like_utf8"] = report->looks_like_utf8;
   j["converted"] = json::array();
   for (const WrittenUser& u : report->converted) {
     json e{{"user", text(u.user_id)}, {"settings_file", text(u.settings_file)}};
@@ -63,11 +82,17 @@ std::string JsonReport(const ProbeResult& probe, const RunReport* report, int ex
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::string RevertJsonReport(const RevertReport& r, int exit_code, unsigned code_page) {
+std::string UsageErrorJson(const std::string& message, int exit_code) {
+  json j{{"outcome", "usage_error"}, {"exit_code", exit_code}, {"message", message}};
+  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string RevertJsonReport(const RevertReport& r, int exit_code, unsigned code_page, bool no_terminal) {
   auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
   json j;
   j["mode"] = "revert";
-  j["outcome"] = RevertOutcomeName(r.outcome);
+  j["outcome"] = no_terminal ? kNoTerminal : RevertOutcomeName(r.outcome);
+  if (no_terminal) j["message"] = NoTerminalMessage();
   j["exit_code"] = exit_code;
   j["settings_file"] = text(r.settings_path);
   j["backup_file"] = text(r.backup_path);

@@ -5,7 +5,6 @@
 #include "conversion/installation_names.h"
 #include "conversion/messages.h"
 #include "conversion/revert_run.h"
-#include "platform/console.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
@@ -24,40 +23,22 @@ int ExitCodeOf(RevertOutcome outcome) {
   }
 }
 
-// The terminal, except that a confirmation with no terminal to answer it and no --yes is a
-// usage error, as it is for a conversion; refusals before it still say what they are.
-class RevertFrontEnd : public TerminalFrontEnd {
- public:
-  RevertFrontEnd(unsigned code_page, const Options& o, bool can_ask)
-      : TerminalFrontEnd({}, code_page, false, o.yes, o.json), can_ask_(can_ask || o.yes) {
-    SetProgressLabel("読み込み中");
-  }
-  Answer Show(const Message& message) override {
-    if (message.buttons == BoxButtons::OkCancel && !can_ask_) {
-      no_terminal = true;
-      return Answer::Cancel;
-    }
-    return TerminalFrontEnd::Show(message);
-  }
-  bool no_terminal = false;
-
- private:
-  bool can_ask_;
-};
-
 }  // namespace
 
-int RunRevertCommand(const Options& o, FileSystem& fs, const CodePage& code_page) {
-  RevertFrontEnd ui(code_page.id(), o, StdinIsTerminal());
+int RunRevertCommand(const Options& o, CommandHost& host, FileSystem& fs, const CodePage& code_page) {
+  // A confirmation with no terminal to answer it and no --yes is a usage error, as it is for a
+  // conversion; refusals before it still say what they are.
+  TerminalFrontEnd ui(host, {}, code_page.id(), false, o.yes, host.StdinIsTerminal(), o.json);
+  ui.SetProgressLabel("読み込み中");
   RevertReport report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
   int code = ExitCodeOf(report.outcome);
   if (ui.no_terminal) {
-    WriteText(Stream::Err, NoTerminalText());
+    host.Write(Stream::Err, NoTerminalText());
     code = kUsage;
   }
   if (report.outcome == RevertOutcome::DryRun && !o.json)
-    WriteText(Stream::Out, RevertDryRunText(report, code_page.id()));
-  if (o.json) WriteText(Stream::Out, RevertJsonReport(report, code, code_page.id()));
+    host.Write(Stream::Out, RevertDryRunText(report, code_page.id()));
+  if (o.json) host.Write(Stream::Out, RevertJsonReport(report, code, code_page.id(), ui.no_terminal));
   return code;
 }
 

@@ -2,6 +2,7 @@
 // JSON object, progress line and exit codes.
 #pragma once
 
+#include "cli/command_host.h"
 #include "cli/options.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
@@ -9,6 +10,6 @@
 namespace q4t::cli {
 
 // Runs the revert on KumoTaba.ini in the current folder; answers the exit code.
-int RunRevertCommand(const Options& options, FileSystem& fs, const CodePage& code_page);
+int RunRevertCommand(const Options& options, CommandHost& host, FileSystem& fs, const CodePage& code_page);
 
 }  // namespace q4t::cli

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
@@ -18,36 +17,43 @@ std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsig
   return users;
 }
 
-TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data,
-                                   bool assume_yes, bool quiet)
-    : users_(SortedLikeTheList(std::move(users), code_page)),
+TerminalFrontEnd::TerminalFrontEnd(CommandHost& host, std::vector<std::string> users, unsigned code_page,
+                                   bool copy_data, bool assume_yes, bool can_ask, bool quiet)
+    : host_(host),
+      users_(SortedLikeTheList(std::move(users), code_page)),
       copy_data_(copy_data),
       assume_yes_(assume_yes),
-      quiet_(quiet) {}
+      can_ask_(can_ask),
+      quiet_(quiet),
+      progress_to_terminal_(host.IsTerminal(Stream::Err)) {}
 
 Answer TerminalFrontEnd::Show(const Message& message) {
+  // Without a terminal the question cannot be asked, so neither is it shown.
+  if (message.buttons == BoxButtons::OkCancel && !assume_yes_ && !can_ask_) {
+    no_terminal = true;
+    return Answer::Cancel;
+  }
   Stream stream = quiet_ ? Stream::Err : Stream::Out;
   if (progress_shown_) {
-    WriteText(Stream::Err, "\n");
+    host_.Write(Stream::Err, "\n");
     progress_shown_ = false;
   }
-  WriteText(stream, message.text + "\n");
+  host_.Write(stream, message.text + "\n");
   if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
   if (assume_yes_) return Answer::Ok;
-  // The caller makes sure standard input is a terminal before a run that can ask.
-  WriteText(Stream::Err, "続行しますか? (y/N) ");
+  host_.Write(Stream::Err, "続行しますか? (y/N) ");
   std::string line;
-  if (!ReadLine(line)) return Answer::Cancel;
+  if (!host_.ReadLine(line)) return Answer::Cancel;
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
 }
 
 void TerminalFrontEnd::Progress(int done, int total) {
-  static const bool terminal = IsTerminal(Stream::Err);
-  if (total < 200 || !terminal) return;
+  if (total < 200 || !progress_to_terminal_) return;
   if (done % 100 != 0 && done != total) return;
-  WriteText(Stream::Err, "\r" + progress_label_ + " " + std::to_string(done) + " / " + std::to_string(total));
+  host_.Write(Stream::Err,
+              "\r" + progress_label_ + " " + std::to_string(done) + " / " + std::to_string(total));
   progress_shown_ = done != total;
-  if (done == total) WriteText(Stream::Err, "\n");
+  if (done == total) host_.Write(Stream::Err, "\n");
 }
 
 }  // namespace q4t::cli

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_host.h"
 #include "conversion/ports.h"
 
 namespace q4t::cli {
@@ -12,8 +13,10 @@ namespace q4t::cli {
 class TerminalFrontEnd : public FrontEnd {
  public:
   // `users` in file order; they are listed sorted ignoring letter case, as the dialog lists them.
-  TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data, bool assume_yes,
-                   bool quiet);
+  // Without `assume_yes` a confirmation is asked on the terminal; with no terminal to ask on
+  // (`can_ask` false) it is answered Cancel, and `no_terminal` says so.
+  TerminalFrontEnd(CommandHost& host, std::vector<std::string> users, unsigned code_page, bool copy_data,
+                   bool assume_yes, bool can_ask, bool quiet);
 
   int UserCount() override { return static_cast<int>(users_.size()); }
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
@@ -23,11 +26,17 @@ class TerminalFrontEnd : public FrontEnd {
   // The word in front of the progress count ("変換中" unless set).
   void SetProgressLabel(std::string label) { progress_label_ = std::move(label); }
 
+  // A confirmation came and there was no terminal to answer it (and no --yes).
+  bool no_terminal = false;
+
  private:
+  CommandHost& host_;
   std::vector<std::string> users_;
   bool copy_data_;
   bool assume_yes_;
+  bool can_ask_;
   bool quiet_;  // --json: boxes go to standard error
+  bool progress_to_terminal_;
   bool progress_shown_ = false;
   std::string progress_label_ = "変換中";
 };

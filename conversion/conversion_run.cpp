@@ -1,5 +1,7 @@
 #include "conversion/conversion_run.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "conversion/messages.h"
@@ -7,6 +9,7 @@
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
 #include "platform/text.h"
+#include "profile/file_encoding.h"
 
 namespace q4t {
 
@@ -19,16 +22,36 @@ std::vector<std::string> ListedUsers(FrontEnd& ui) {
   return users;
 }
 
+// Where an ID stands among those equal to it ignoring letter case: the spelling whose section
+// comes first in the settings file (the one Windows reads under either spelling), and whether
+// that user is taken already.
+struct Spelling {
+  std::string_view first;
+  bool taken = false;
+};
+
 // The listed users that can be converted; the others go into the report with the reason.
+// Which of two IDs equal ignoring case is skipped depends on the order of the file (`in_file`),
+// never on the order the front end lists them in.
 std::vector<std::string> UsersToConvert(const ConversionContext& context,
+                                        const std::vector<std::string>& in_file,
                                         const std::vector<std::string>& listed, RunReport& report) {
   std::vector<std::string> to_convert;
   to_convert.reserve(listed.size());
-  std::unordered_set<std::u16string> seen;
+  const unsigned code_page = context.code_page.id();
+  std::unordered_map<std::u16string, Spelling> spellings;
+  spellings.reserve(in_file.size());
+  for (const std::string& id : in_file) spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id});
   for (const std::string& id : listed) {
     std::optional<SkipReason> reason = UnsafeIdReason(id, context.code_page);
-    if (!reason && !seen.insert(FoldCaseKey(id, context.code_page.id())).second)
-      reason = SkipReason::Duplicate;
+    if (!reason) {
+      // An entry the file does not have (the list is the front end's) is its own first spelling.
+      Spelling& spelling = spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id}).first->second;
+      if (spelling.first != id || spelling.taken)
+        reason = SkipReason::Duplicate;
+      else
+        spelling.taken = true;
+    }
     if (!reason && !UserSettingsPath(context, id)) reason = SkipReason::PathTooLong;
     if (!reason && !context.settings.HasKeys(id)) reason = SkipReason::NoKeys;
     if (reason) {
@@ -80,7 +103,7 @@ void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& 
   // Every section of the later version takes part in the checks, so that an ID is a duplicate
   // of the same IDs as in a rerun; only the changed ones are carried and named.
   RunReport carried;
-  std::vector<std::string> users = UsersToConvert(late_context, sections, carried);
+  std::vector<std::string> users = UsersToConvert(late_context, sections, sections, carried);
   for (const SkippedUser& s : carried.skipped)
     if (changed.contains(s.user_id)) late.skipped.push_back(s);
   for (const std::string& id : users)
@@ -135,7 +158,13 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     }
   }
 
-  std::vector<std::string> users = UsersToConvert(context, ListedUsers(ui), report);
+  report.looks_like_utf8 = !options.code_page_asked && code_page.id() != CodePage::Utf8().id() &&
+                           ini::LooksLikeUtf8WithoutMark(probe.Bytes());
+  std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
+  if (users.empty()) {  // a switch now would leave every user's settings in the backup only
+    say(NoUserToConvertMessage(report, code_page.id()));
+    return Stop(std::move(report), RunOutcome::NoUserToConvert);
+  }
   if (options.dry_run) {
     report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);

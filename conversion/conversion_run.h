@@ -12,10 +12,14 @@ namespace q4t {
 
 struct RunOptions {
   bool dry_run = false;  // make the plan and report it, touch nothing, show no box
+  // The code page was chosen by the user (q4t-convert --codepage), not taken as Windows takes
+  // it: a file that looks like UTF-8 is then read as asked, without a word.
+  bool code_page_asked = false;
 };
 
 // Runs the conversion for a probe in state Ready: asks `ui` for confirmation, converts every
-// listed user in list order, and switches. Every box the run shows goes through `ui`.
+// listed user in list order, and switches. A run in which no user would get a settings file is
+// refused before anything is written. Every box the run shows goes through `ui`.
 RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
                         const RunOptions& options = {});
 

@@ -77,9 +77,10 @@ constexpr Term<RunOutcome> kOutcomes[] = {
     {RunOutcome::SwitchFailed, "switch_failed", ""},
     {RunOutcome::DryRun, "dry_run", ""},
     {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
+    {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
 };
 static_assert(InValueOrder(kOutcomes) &&
-              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::LateChangeNotCarried));
+              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::NoUserToConvert));
 
 // Names inside a text stand between double quotes.
 std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
@@ -138,6 +139,14 @@ std::string PathAndDetail(const Error& error, unsigned code_page) {
 // What the final box says of a change made to the settings file during the switch (below).
 std::string LateChangeText(const RunReport& report, unsigned code_page);
 
+// A settings file that looks like UTF-8 but is read in the ANSI code page, as Windows reads it.
+std::string LooksLikeUtf8Note(unsigned code_page) {
+  return "注意: " + Quoted(kSettingsFileName) + "はUTF-8で書かれているように見えます。" + kSettingsName +
+         "と同じくコードページ" + std::to_string(code_page) +
+         "として読んでいるため、日本語などのユーザIDは別の文字になります。UTF-8として読むには、q4t-convert "
+         "に --codepage 65001 を指定して実行してください。";
+}
+
 }  // namespace
 
 const char* StatusText(SettingsState state) { return Row(kStates, state).text; }
@@ -153,6 +162,7 @@ Message EmptyListMessage() { return {MessageId::EmptyList, kNotConverted, BoxIco
 
 Message ConfirmMessage(const RunReport& plan, unsigned code_page) {
   std::string text = "変換を開始します";
+  if (plan.looks_like_utf8) text += "\n\n" + LooksLikeUtf8Note(code_page);
   std::string skipped = SkippedLines(plan, code_page);
   if (!skipped.empty())
     text += "\n\n次のユーザは変換しません。設定は" + Quoted(kBackupFileName) + "に残ります:" + skipped;
@@ -223,9 +233,27 @@ Message CopyDataWarningMessage() {
           BoxIcon::Warning, BoxButtons::Ok};
 }
 
+// A run in which no user would get a settings file: switching would leave every user's
+// settings in the backup only, so it is refused and every user is named with the reason.
+Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page) {
+  std::string users = Lines(plan.skipped, [&](const SkippedUser& s) {
+    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+           SkipReasonText(s.reason);
+  });
+  return {MessageId::NoUserToConvert,
+          std::string(kNotConverted) + "\n\n" + Quoted(kSettingsFileName) +
+              "に変換できるユーザがいません。切り替えると全員の設定が" + Quoted(kBackupFileName) +
+              "にしか残らないため、何も変更していません:" + users + "\n\n" + KeptSingleUser() +
+              "\nユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。" +
+              (plan.looks_like_utf8 ? "\n\n" + LooksLikeUtf8Note(code_page) : std::string()),
+          BoxIcon::Error, BoxButtons::Ok};
+}
+
 std::string DryRunText(const RunReport& plan, unsigned code_page) {
+  if (plan.outcome == RunOutcome::NoUserToConvert) return NoUserToConvertMessage(plan, code_page).text + "\n";
   auto show = [code_page](const std::string& s) { return Show(s, code_page); };
   std::string text = "変換の予定 (何も変更していません):\n";
+  if (plan.looks_like_utf8) text += "  " + LooksLikeUtf8Note(code_page) + "\n";
   for (const WrittenUser& u : plan.converted) {
     text += "  " + show(u.user_id) + " → " + show(u.settings_file);
     if (!u.data_file.empty()) text += " , " + show(u.data_file);

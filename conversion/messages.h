@@ -34,9 +34,10 @@ Message CopyDataWarningMessage();
 // Switched, but a change another program made during the switch, now in the backup, could not
 // be carried into every per-user file: what happened, which files, and what to do.
 Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page);
+Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page);
 
 // A dry run's report as lines of text: the files that would be written, the users skipped and
-// the copies that would not be made, each with the reason.
+// the copies that would not be made, each with the reason; for a run that would be refused, why.
 std::string DryRunText(const RunReport& plan, unsigned code_page);
 
 // Going back to single-user mode: the stable names and texts of its outcomes and reasons; the

@@ -30,7 +30,7 @@ enum class SkipReason {
   TrailingSpaceOrDot,
   DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
-  Duplicate,     // equal ignoring case to an ID listed before it
+  Duplicate,     // equal ignoring case to an ID before it in the settings file
   PathTooLong,   // a per-user path would not fit the platform's limit
   NoKeys,        // the section has no keys: nothing to write (not an error)
 };
@@ -68,6 +68,7 @@ enum class RunOutcome {
   // Switched, but another program changed the settings file during the switch and the change,
   // now in the backup, could not be carried into every per-user file it concerns.
   LateChangeNotCarried,
+  NoUserToConvert,  // refused, nothing touched: no user would get a settings file
 };
 
 // A change another program made to the settings file during the switch, which only the backup
@@ -93,6 +94,10 @@ struct RunReport {
   std::vector<Error> write_errors;
   bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
   LateChange late_change;
+  // The settings file has no byte-order mark and looks like UTF-8, yet is read in the ANSI code
+  // page as Windows reads it (no code page was asked for): its non-ASCII IDs read as other
+  // characters. The confirmation and the dry run say so.
+  bool looks_like_utf8 = false;
 };
 
 // Going back to single-user mode.

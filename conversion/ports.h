@@ -21,6 +21,7 @@ enum class MessageId {
   WriteFailed,      // per-user files could not be written: nothing switched
   SwitchFailed,     // the backup or the fresh settings file could not be put in place
   CopyDataWarning,  // the check box became checked
+  NoUserToConvert,  // no user would get a settings file: refused, nothing touched
   RevertConfirm,    // before going back to single-user mode (what is kept, added, left alone)
   Reverted,         // back in single-user mode
   NothingToRevert,  // no settings file, or not in multi-user mode

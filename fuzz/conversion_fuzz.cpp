@@ -3,7 +3,8 @@
 // After the run: the settings path holds the former file or the fresh one; a backup, if
 // present, is the former file byte for byte; the shared data file is untouched; every user
 // the report names as converted has a file that reads back that user's values; a run with no
-// failure converts; and after a failure, a rerun ends where an undisturbed run ends.
+// failure converts, or refuses when no user would get a file; and after a failure, a rerun ends where an
+// undisturbed run ends.
 #include <cstdint>
 #include <string>
 
@@ -76,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MemoryFileSystem undisturbed = Installation(former, code_page);
   const Run reference = Convert(undisturbed, copy_data, code_page);
+  // Undisturbed, a run converts and gives someone a file, or refuses when nobody would get one.
   if (reference.state == SettingsState::Ready)
-    FUZZ_CHECK(reference.report.outcome == RunOutcome::Converted, Escape(former));
+    FUZZ_CHECK(reference.report.converted.empty() ? reference.report.outcome == RunOutcome::NoUserToConvert
+                                                  : reference.report.outcome == RunOutcome::Converted,
+               Escape(former));
 
   MemoryFileSystem memory = Installation(former, code_page);
   testing::CallFaults fs(memory);

@@ -17,6 +17,8 @@ namespace q4t {
 // UTF-8 <-> UTF-16, portable. Invalid UTF-8 is an Encoding error unless `lenient` (U+FFFD).
 Result<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient = false);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Whether `bytes` are valid UTF-8 throughout (no overlong form, no surrogate).
+bool IsUtf8(std::string_view bytes);
 
 // Convenience for display: ANSI bytes to UTF-8, undecodable bytes shown as U+FFFD.
 std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned cp);

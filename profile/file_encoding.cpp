@@ -1,5 +1,7 @@
 #include "profile/file_encoding.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace q4t::ini {
@@ -32,6 +34,14 @@ std::string BytesFromUtf16(std::u16string_view text, bool big_endian) {
 }
 
 }  // namespace
+
+bool LooksLikeUtf8WithoutMark(std::string_view bytes) {
+  if (EncodingOf(bytes) != Encoding::Ansi) return false;
+  const std::size_t first =
+      std::find_if(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }) -
+      bytes.begin();
+  return first < bytes.size() && IsUtf8(bytes.substr(first));
+}
 
 Encoding EncodingOf(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return Encoding::Utf8;

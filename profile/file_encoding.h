@@ -14,6 +14,10 @@ enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
 
 // The encoding that the file's byte-order mark names; Ansi when it has none.
 Encoding EncodingOf(std::string_view bytes);
+// A file without a byte-order mark that is valid UTF-8 with at least one character beyond
+// ASCII: Windows reads it in the ANSI code page all the same, where its non-ASCII names
+// become other characters.
+bool LooksLikeUtf8WithoutMark(std::string_view bytes);
 // The code page of the working text: `ansi` for an ANSI file, else UTF-8.
 CodePage WorkingCodePage(Encoding encoding, const CodePage& ansi);
 

@@ -76,6 +76,13 @@ TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
   Ran refused = Convert(Folder());
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.out.find("--yes"), std::string::npos);
+  // A script that forgot --yes gets the reason as a JSON object.
+  Ran json_refused = Convert("--json " + Folder());
+  EXPECT_EQ(json_refused.code, 2) << json_refused.out;
+  auto refusal = Json(json_refused);
+  EXPECT_EQ(refusal["outcome"], "no_terminal") << json_refused.out;
+  EXPECT_EQ(refusal["exit_code"], 2);
+  EXPECT_NE(refusal["message"].get<std::string>().find("--yes"), std::string::npos);
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
@@ -112,6 +119,40 @@ TEST_F(CliTest, AnExistingBackupAborts) {
 // The sample converted with data copies, its per-user files changed as KumoTaba would change
 // them, then reverted: the single-user file holds every user's current settings, the rest of
 // the former file is unchanged, and a second conversion gives every user the same file again.
+// No user would get a settings file: refused with exit 1 and every user named, with or
+// without --yes, and in the dry run; nothing changes.
+TEST_F(CliTest, NoUserToConvertIsRefused) {
+  dir.Write("KumoTaba.ini", "[CON]\r\nA=1\r\n[empty]\r\n");
+  const auto before = dir.Snapshot();
+  for (const char* options : {"--yes ", "", "--dry-run "}) {
+    Ran r = Convert(options + Folder());
+    EXPECT_EQ(r.code, 1) << options << r.out;
+    EXPECT_NE(r.out.find("CON : " + std::string(SkipReasonText(SkipReason::DeviceName))), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("empty : " + std::string(SkipReasonText(SkipReason::NoKeys))), std::string::npos)
+        << r.out;
+  }
+  Ran json = Convert("--yes --json " + Folder());
+  EXPECT_EQ(json.code, 1);
+  EXPECT_EQ(Json(json)["outcome"], OutcomeName(RunOutcome::NoUserToConvert));
+  EXPECT_EQ(Json(json)["skipped"].size(), 2u);
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// A UTF-8 file without a byte-order mark is read as Windows reads it, and the plan says so;
+// with --codepage 65001 it is read as UTF-8, without a word.
+TEST_F(CliTest, AFileThatLooksLikeUtf8IsNamedInThePlan) {
+  dir.Write("KumoTaba.ini", "[\xE5\xB1\xB1\xE7\x94\xB0]\r\nA=1\r\n");  // [山田]
+  const std::string note = "--codepage 65001 を指定して実行してください";
+  Ran as_windows = Convert("--dry-run " + Folder());
+  EXPECT_EQ(as_windows.code, 0);
+  EXPECT_NE(as_windows.out.find(note), std::string::npos) << as_windows.out;
+  EXPECT_EQ(Json(Convert("--dry-run --json " + Folder()))["looks_like_utf8"], true);
+  Ran as_asked = Convert("--dry-run --codepage 65001 " + Folder());
+  EXPECT_EQ(as_asked.out.find(note), std::string::npos) << as_asked.out;
+  EXPECT_NE(as_asked.out.find("山田 → 山田.ini"), std::string::npos) << as_asked.out;
+}
+
 TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
   const std::string former = dir.Read("KumoTaba.ini");
   ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);

@@ -2,12 +2,21 @@
 # the folder afterwards.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SAMPLE}/ DESTINATION ${WORK})
-execute_process(COMMAND ${RUNNER} ${BITS} ${CONVERT} --yes --copy-data --json ${WORK}
+
+# No terminal to confirm on and no --yes: a usage error, told in the JSON object; nothing changed.
+execute_process(COMMAND ${RUNNER} ${BITS} ${CONVERT} --json ${WORK} INPUT_FILE /dev/null
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 77)
   message("${err}")
   cmake_language(EXIT 77)
 endif()
+string(JSON outcome ERROR_VARIABLE json_error GET "${out}" outcome)
+if(NOT rc EQUAL 2 OR NOT outcome STREQUAL "no_terminal" OR EXISTS ${WORK}/KumoTaba.ini.old)
+  message(FATAL_ERROR "without a terminal: exit ${rc}, outcome ${outcome} ${json_error}\n${out}\n${err}")
+endif()
+
+execute_process(COMMAND ${RUNNER} ${BITS} ${CONVERT} --yes --copy-data --json ${WORK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "q4t-convert.exe exited ${rc}\n${out}\n${err}")
 endif()

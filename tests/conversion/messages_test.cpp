@@ -72,6 +72,7 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {RunOutcome::SwitchFailed, "switch_failed", ""},
       {RunOutcome::DryRun, "dry_run", ""},
       {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
+      {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
   };
   ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
 }
@@ -245,6 +246,46 @@ TEST(MessagesTest, DryRunText) {
             "  複製しない: u001 : D:\\Data\\shared.kvt (複製先のファイルが既に存在します)\n"
             "  複製しない: 山田 :  (複製元のファイルがありません)\n"
             "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+}
+
+// A settings file that looks like UTF-8, read in the ANSI code page: the confirmation and the
+// dry run say so, and how to read it as UTF-8.
+TEST(MessagesTest, LooksLikeUtf8) {
+  RunReport plan;
+  plan.looks_like_utf8 = true;
+  plan.settings_path = "C:\\K\\KumoTaba.ini";
+  plan.backup_path = "C:\\K\\KumoTaba.ini.old";
+  const std::string note =
+      "注意: \"KumoTaba.ini\"はUTF-8で書かれているように見えます。KumoTabaと同じくコードページ932として読んで"
+      "いるため、日本語などのユーザIDは別の文字になります。UTF-8として読むには、q4t-convert に --codepage "
+      "65001 を指定して実行してください。";
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text, "変換を開始します\n\n" + note);
+  EXPECT_EQ(DryRunText(plan, kJapanese), "変換の予定 (何も変更していません):\n  " + note +
+                                             "\n  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+  plan.outcome = RunOutcome::NoUserToConvert;
+  EXPECT_EQ(NoUserToConvertMessage(plan, kJapanese)
+                .text.substr(NoUserToConvertMessage(plan, kJapanese).text.size() - note.size()),
+            note);
+}
+
+// The refusal of a run in which no user would get a settings file, as a box and as the dry
+// run's text: every user is named, those without settings too.
+TEST(MessagesTest, NoUserToConvert) {
+  RunReport plan;
+  plan.outcome = RunOutcome::NoUserToConvert;
+  plan.skipped = {{"", SkipReason::Empty}, {"CON", SkipReason::DeviceName}, {"none", SkipReason::NoKeys}};
+  const char* expected =
+      "変換は実行できませんでした\n\n\"KumoTaba.ini\"に変換できるユーザがいません。"
+      "切り替えると全員の設定が\"KumoTaba.ini.old\"にしか残らないため、何も変更していません:\n"
+      "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です\n・none : 設定がありません\n\n"
+      "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
+      "ユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。";
+  const Message box = NoUserToConvertMessage(plan, kJapanese);
+  EXPECT_EQ(box.id, MessageId::NoUserToConvert);
+  EXPECT_EQ(box.text, expected);
+  EXPECT_EQ(box.icon, BoxIcon::Error);
+  EXPECT_EQ(box.buttons, BoxButtons::Ok);
+  EXPECT_EQ(DryRunText(plan, kJapanese), std::string(expected) + "\n");
 }
 
 // Going back to single-user mode.

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include "conversion/messages.h"
 #include "conversion/run_fixture.h"
@@ -123,6 +124,115 @@ TEST_F(RunTest, IdsNotValidInTheCodePageAreSkippedAndNamed) {
                                 {"u001.ini", "[u001]\r\nA=1\r\n"},
                             }));
   EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini.old"), code_page).SectionNames().size(), 4u);
+}
+
+// A run in which no user would get a settings file would switch and leave every user's
+// settings in the backup only: it is refused before anything is written, in the dry run too,
+// and every user is named with the reason.
+TEST_F(RunTest, NoUserToConvertIsRefusedBeforeAnythingIsWritten) {
+  std::string utf16;  // "[u001]\r\nA=1\r\n" in UTF-16 without a byte-order mark
+  for (char c : std::string("[u001]\r\nA=1\r\n")) utf16 += {c, '\0'};
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::pair<std::string, SkipReason>> skipped;
+  } cases[] = {
+      {"a device name", "[CON]\r\nFilePath=shared.kvt\r\n", {{"CON", SkipReason::DeviceName}}},
+      {"UTF-16 read as code page 932", utf16, {{"", SkipReason::Empty}}},
+      {"unsafe and without keys",
+       "[a.]\r\nA=1\r\n[empty]\r\n[KUMOTABA]\r\nA=1\r\n",
+       {{"a.", SkipReason::TrailingSpaceOrDot},
+        {"empty", SkipReason::NoKeys},
+        {"KUMOTABA", SkipReason::SettingsName}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("KumoTaba.ini", c.settings);
+    const auto before = dir.Snapshot();
+    for (bool dry_run : {false, true}) {
+      RunReport r = dry_run ? DryRun(false) : RunAll(true);
+      EXPECT_EQ(r.outcome, RunOutcome::NoUserToConvert);
+      std::vector<std::pair<std::string, SkipReason>> skipped;
+      for (const SkippedUser& u : r.skipped) skipped.emplace_back(u.user_id, u.reason);
+      EXPECT_EQ(skipped, c.skipped);
+      EXPECT_TRUE(r.converted.empty());
+      EXPECT_EQ(dir.Snapshot(), before);
+    }
+    // The box says it in place of the confirmation, naming every user.
+    EXPECT_EQ(last_ids, std::vector<MessageId>{MessageId::NoUserToConvert});
+    for (const auto& [id, reason] : c.skipped)
+      EXPECT_NE(
+          last_text.find("\n・" + (id.empty() ? std::string("(空)") : id) + " : " + SkipReasonText(reason)),
+          std::string::npos)
+          << last_text;
+  }
+}
+
+// Of IDs equal ignoring letter case, the one whose section comes first in the file (the one
+// Windows reads under either spelling) is converted, whatever order the list shows them in.
+TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {
+  const std::string full_ab = "\x82\x60\x82\x61", full_ab_small = "\x82\x81\x82\x82";  // ＡＢ, ａｂ
+  dir.Write("KumoTaba.ini", "[b]\r\nK=b\r\n[A]\r\nK=A\r\n[a]\r\nK=a\r\n[ab]\r\nK=ab\r\n[Ab]\r\nK=Ab\r\n[" +
+                                full_ab + "]\r\nK=1\r\n[" + full_ab_small +
+                                "]\r\nK=2\r\n[Z]\r\nK=Z\r\n[z]\r\nK=z\r\n");
+  const std::vector<std::vector<std::string>> lists = {
+      {"b", "A", "a", "ab", "Ab", full_ab, full_ab_small, "Z", "z"},  // file order
+      {"z", "Z", full_ab_small, full_ab, "Ab", "ab", "a", "A", "b"},  // reversed
+      {"a", "A", "Ab", "ab", full_ab_small, full_ab, "b", "z", "Z"},  // as a sorted list box may hold them
+  };
+  for (const auto& list : lists) {
+    ScriptedFrontEnd ui(list);
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{/*dry_run=*/true});
+    std::set<std::string> converted, skipped;
+    for (const WrittenUser& u : plan.converted) converted.insert(u.user_id);
+    for (const SkippedUser& u : plan.skipped) {
+      EXPECT_EQ(u.reason, SkipReason::Duplicate) << u.user_id;
+      skipped.insert(u.user_id);
+    }
+    EXPECT_EQ(converted, (std::set<std::string>{"b", "A", "ab", full_ab, "Z"}));
+    EXPECT_EQ(skipped, (std::set<std::string>{"a", "Ab", full_ab_small, "z"}));
+  }
+  ScriptedFrontEnd ui(lists.back());
+  ASSERT_EQ(Run(ui).outcome, RunOutcome::Converted);
+  EXPECT_EQ(dir.Read("A.ini"), "[A]\r\nK=A\r\n");  // the section Windows reads, under its spelling
+  EXPECT_EQ(dir.Read("Z.ini"), "[Z]\r\nK=Z\r\n");
+}
+
+// A file that looks like UTF-8 is read in the ANSI code page as Windows reads it, and the run
+// says so, unless a code page was asked for or the file says what it is.
+TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
+  const std::string yamada_utf8 = "\xE5\xB1\xB1\xE7\x94\xB0", yamada_932 = "\x8E\x52\x93\x63";  // 山田
+  const struct {
+    const char* name;
+    std::string settings;
+    bool code_page_asked;
+    bool said;
+  } cases[] = {
+      {"UTF-8 without a mark", "[" + yamada_utf8 + "]\r\nA=1\r\n", false, true},
+      {"the same, code page asked for", "[" + yamada_utf8 + "]\r\nA=1\r\n", true, false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[" + yamada_utf8 + "]\r\nA=1\r\n", false, false},
+      {"code page 932", "[" + yamada_932 + "]\r\nA=1\r\n", false, false},
+      {"ASCII only", "[u001]\r\nA=1\r\n", false, false},
+      {"not UTF-8 after a while", "[u001]\r\nA=" + yamada_utf8 + "\r\n[" + yamada_932 + "]\r\nA=1\r\n", false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("KumoTaba.ini", c.settings);
+    ScriptedFrontEnd ui(Probe().users);
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{true, c.code_page_asked});
+    EXPECT_EQ(plan.looks_like_utf8, c.said);
+    EXPECT_EQ(plan.outcome, RunOutcome::DryRun);  // read all the same
+    EXPECT_TRUE(plan.skipped.empty());
+  }
+  // The confirmation says it; the dialog shows the same box.
+  dir.Write("KumoTaba.ini", "[" + yamada_utf8 + "]\r\nA=1\r\n");
+  ScriptedFrontEnd ui(Probe().users, false, Answer::Cancel);
+  RunReport r = Run(ui);
+  ASSERT_EQ(ui.Ids(), std::vector<MessageId>{MessageId::Confirm});
+  EXPECT_TRUE(r.looks_like_utf8);
+  EXPECT_EQ(ui.Last().text, ConfirmMessage(r, code_page.id()).text);
+  EXPECT_NE(ui.Last().text, ConfirmMessage(RunReport{}, code_page.id()).text);
 }
 
 TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {

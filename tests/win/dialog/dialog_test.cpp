@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -922,6 +924,127 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The core decides what both front ends show.
+
+struct ConverterRun {
+  DWORD code = 0xFFFFFFFF;
+  std::string out;  // standard output
+};
+
+// q4t-convert.exe with `args`, no standard input, its standard output read whole.
+ConverterRun RunConverter(const std::wstring& args) {
+  ConverterRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!::CreatePipe(&read, &write, &inherit, 0)) return run;
+  ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = nul;
+  si.hStdOutput = write;
+  si.hStdError = nul;
+  std::wstring command = L"\"" + Wide(Q4T_CONVERT_EXE) + L"\" " + args;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &si, &pi);
+  ::CloseHandle(write);
+  if (started) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) run.out.append(buffer, got);
+    ::WaitForSingleObject(pi.hProcess, 60000);
+    ::GetExitCodeProcess(pi.hProcess, &run.code);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+  }
+  ::CloseHandle(read);
+  ::CloseHandle(nul);
+  return run;
+}
+
+// Of IDs equal ignoring letter case, the section first in the file is the one Windows reads:
+// that user is converted and the others skipped, whatever order the sorted list box shows,
+// and the dialog's confirmation names the users the command line's plan names.
+TEST(Conversion, OfIdsEqualIgnoringCaseBothFrontEndsSkipTheLaterSectionsOfTheFile) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932)";
+  Installation inst(L"case");
+  const std::vector<std::string> in_file = {"b", "A", "a", "_x", "ab", "Ab", "ＡＢ", "ａｂ", "Z", "z"};
+  std::vector<std::string> lines;
+  for (const std::string& id : in_file) lines.insert(lines.end(), {"[" + id + "]", "K=" + id});
+  inst.Settings(Ini(lines));
+
+  const ConverterRun plan = RunConverter(L"--dry-run --json \"" + inst.folder.path() + L"\"");
+  ASSERT_EQ(plan.code, 0u) << plan.out;
+  const nlohmann::json json = nlohmann::json::parse(plan.out, nullptr, false);
+  ASSERT_TRUE(json.is_object()) << plan.out;
+  std::set<std::string> skipped_by_the_command_line;
+  for (const auto& s : json["skipped"]) {
+    EXPECT_EQ(s["reason"], q4t::SkipReasonName(q4t::SkipReason::Duplicate));
+    skipped_by_the_command_line.insert(s["user"].get<std::string>());
+  }
+  EXPECT_EQ(skipped_by_the_command_line, (std::set<std::string>{"a", "Ab", "ａｂ", "z"}));
+
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const DialogView view = app->Read();
+  std::vector<std::wstring> wide_in_file;
+  for (const std::string& id : in_file) wide_in_file.push_back(Wide(id));
+  EXPECT_EQ(view.users, SortedLikeListBox(wide_in_file));  // the list stays sorted
+  // The confirmation names the same users, in the list's order.
+  q4t::RunReport report;
+  for (const std::wstring& user : view.users)
+    if (skipped_by_the_command_line.count(Utf8(user)))
+      report.skipped.push_back({Sjis(user), q4t::SkipReason::Duplicate});
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+            "confirm-case");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(ReadProfile(inst.folder / L"A.ini")["A"]["K"], "A");  // the section Windows reads
+  EXPECT_EQ(ReadProfile(inst.folder / L"Z.ini")["Z"]["K"], "Z");
+}
+
+// No user would get a settings file: the dialog refuses in place of the confirmation, naming
+// every user with the reason, and nothing changes.
+TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
+  Installation inst(L"no-user");
+  inst.Settings(Ini({"[CON]", "Name=device", "[empty]"}));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  q4t::RunReport report;
+  report.skipped = {{"CON", q4t::SkipReason::DeviceName}, {"empty", q4t::SkipReason::NoKeys}};
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
+            "no-user-to-convert");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+// A settings file in UTF-8 without a byte-order mark is read as Windows reads it, and the
+// confirmation says so.
+TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
+  if (::GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (932)";
+  Installation inst(L"utf8");
+  inst.Settings("[\xE5\xB1\xB1\xE7\x94\xB0]\r\nName=a\r\n");  // [山田] in UTF-8
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  q4t::RunReport report;
+  report.looks_like_utf8 = true;
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL,
+            "confirm-utf8");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
 }  // namespace
