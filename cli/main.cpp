@@ -1,8 +1,12 @@
 // q4t-convert: the conversion of the dialog, from the command line.
+#include <filesystem>
 #include <string>
 
+#include "cli/command_texts.h"
+#include "cli/folder_checks.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/reporter.h"
 #include "cli/revert_command.h"
 #include "cli/terminal_front_end.h"
 #include "conversion/conversion_run.h"
@@ -24,65 +28,148 @@ int ExitCodeOf(RunOutcome outcome) {
     case RunOutcome::DryRun: return kConverted;
     case RunOutcome::EmptyList: return kNothingToConvert;
     case RunOutcome::Cancelled: return kCancelled;
-    default: return kAborted;
+    case RunOutcome::BackupExists:
+    case RunOutcome::SettingsChanged:
+    case RunOutcome::WriteFailed:
+    case RunOutcome::SwitchFailed: return kAborted;
   }
+  return kAborted;
 }
 
-int Finish(const Options& o, const ProbeResult& probe, const RunReport* report, int code,
-           unsigned code_page) {
-  if (o.json) WriteText(Stream::Out, JsonReport(probe, report, code, code_page));
-  return code;
+// An argument as the user typed it, in UTF-8: Windows hands it over in the ANSI code page.
+std::string ArgForDisplay(const std::string& arg) {
+#ifdef _WIN32
+  return AnsiToUtf8ForDisplay(arg, DefaultAnsiCodePage());
+#else
+  return arg;
+#endif
+}
+
+// What the advice after the probe's status text says: the file and what to do next.
+CliText AdviceFor(SettingsState state) {
+  switch (state) {
+    case SettingsState::NoSettingsFile: return CliText::NoSettingsFile;
+    case SettingsState::AlreadyMultiUser: return CliText::AlreadyMultiUser;
+    case SettingsState::NoUsers:
+    case SettingsState::Ready: return CliText::NoUsers;
+    case SettingsState::PathTooLong: return CliText::PathTooLong;
+  }
+  return CliText::NoUsers;
+}
+
+// Large settings files take a moment to read: a word on the terminal meanwhile.
+void SayReading(const Reporter& reporter, const std::string& settings_file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(kSettingsFileName, ec);
+  if (ec || size < (4u << 20) || !IsTerminal(Stream::Err)) return;
+  WriteText(Stream::Err, Say(reporter.language(), CliText::Reading, {settings_file}) + "\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   InitConsole();
-  ParseOutcome parsed = ParseOptions(argc, argv);
-  const Options& o = parsed.options;
+  const Language language = ChooseLanguage();
+  ParseOutcome parsed = ParseOptions(argc, argv, language);
+  Options& o = parsed.options;
+  Reporter reporter(language, o.json);
+  CommandReport command;
+  command.revert = o.revert;
+  command.folder = ArgForDisplay(o.folder);
+  command.settings_file = InFolder(command.folder, kSettingsFileName);
+  unsigned code_page = o.code_page ? o.code_page : DefaultAnsiCodePage();
+  auto finish = [&](std::string outcome, int code) {
+    command.outcome = std::move(outcome);
+    command.exit_code = code;
+    command.messages = reporter.messages();
+    if (o.json) WriteText(Stream::Out, JsonReport(command, code_page));
+    return code;
+  };
+
   if (!parsed.error.empty()) {
-    WriteText(Stream::Err, "q4t-convert: " + parsed.error + "\n\n" + HelpText());
-    return kUsage;
+    reporter.Tell(parsed.error, true);
+    reporter.Tell(CliText::UsageHint, {}, true);
+    return finish("usage_error", kUsage);
   }
   if (o.help) {
-    WriteText(Stream::Out, HelpText());
+    WriteText(Stream::Out, Say(language, CliText::Help));
     return kConverted;
   }
   if (o.version) {
     WriteText(Stream::Out, "q4t-convert " Q4T_VERSION "\n");
     return kConverted;
   }
-  const unsigned code_page = o.code_page ? o.code_page : DefaultAnsiCodePage();
   auto page = CodePage::Get(code_page);
   if (!page) {
-    WriteText(Stream::Err, "q4t-convert: " + page.error().detail + "\n");
-    return kUsage;
+    reporter.Tell(CliText::BadCodePage, {std::to_string(code_page)}, true);
+    code_page = CodePage::Japanese().id();  // for the report's names; none is read
+    return finish("usage_error", kUsage);
+  }
+  // --map folders are taken from where the command was given, not from FOLDER.
+  for (auto& [prefix, dir] : o.maps) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      reporter.Tell(CliText::MapFolderMissing, {prefix, ArgForDisplay(dir)}, true);
+      return finish("usage_error", kUsage);
+    }
+    dir = std::filesystem::absolute(dir, ec).string();
   }
   // Relative FilePath values resolve against FOLDER, as the dialog sees them from its folder.
   std::string why;
   if (!ChangeDirectory(o.folder, why)) {
-    WriteText(Stream::Err, "q4t-convert: " + o.folder + ": " + why + "\n");
-    return kUsage;
+    reporter.Tell(CliText::FolderMissing, {command.folder, why});
+    return finish("folder_not_found", kUsage);
   }
+  command.folder = CurrentDirectoryForDisplay();
+  command.settings_file = InFolder(command.folder, kSettingsFileName);
   FileSystemOptions fs_options{code_page, {}};
   for (const auto& [prefix, dir] : o.maps) {
     auto ansi = Utf16ToAnsi(*Utf8ToUtf16(prefix, true), code_page, true);
     fs_options.prefix_map.emplace_back(*ansi, dir);
   }
   auto fs = OpenSystemFileSystem(fs_options);
-  if (o.revert) return RunRevertCommand(o, *fs, *page);
+  if (o.revert) {
+    RevertCommandResult result = RunRevertCommand(o, *fs, *page, reporter, command.folder);
+    command.revert_report = &result.report;
+    return finish(result.outcome, result.exit_code);
+  }
 
+  SayReading(reporter, command.settings_file);
   ProbeResult probe = ProbeSettings(*fs, kSettingsFileName, *page);
+  command.probe = &probe;
+  if (probe.state == SettingsState::NoSettingsFile) {
+    if (auto why_unreadable = WhySettingsUnreadable(*fs)) {
+      reporter.Tell(CliText::SettingsUnreadable, {command.settings_file, *why_unreadable});
+      return finish("settings_unreadable", kAborted);
+    }
+  }
   if (probe.state != SettingsState::Ready) {
-    WriteText(o.json ? Stream::Err : Stream::Out, std::string(StatusText(probe.state)) + "\n");
-    return Finish(o, probe, nullptr, kNothingToConvert, code_page);
+    reporter.Tell(StatusText(probe.state));
+    reporter.Tell(AdviceFor(probe.state), {command.settings_file});
+    return finish("nothing_to_convert", kNothingToConvert);
   }
   if (!o.dry_run && !o.yes && !StdinIsTerminal()) {
-    WriteText(Stream::Err, NoTerminalText());
-    return Finish(o, probe, nullptr, kUsage, code_page);
+    reporter.Tell(CliText::NoTerminal, {}, true);
+    return finish("no_terminal", kUsage);
   }
-  TerminalFrontEnd ui(probe.users, code_page, o.copy_data, o.yes, o.json);
+  TerminalFrontEnd ui(probe.users, code_page, o.copy_data, o.yes, reporter, command.folder);
   RunReport report = RunConversion(*fs, probe, *page, ui, RunOptions{o.dry_run});
-  if (o.dry_run && !o.json) WriteText(Stream::Out, DryRunText(report, code_page));
-  return Finish(o, probe, &report, ExitCodeOf(report.outcome), code_page);
+  command.run = &report;
+  switch (report.outcome) {
+    case RunOutcome::DryRun:
+      if (!FolderTakesNewFiles(reporter, command.folder)) return finish("folder_not_writable", kAborted);
+      if (!o.json) reporter.Print(DryRunText(report, code_page));
+      TellAboutDataFiles(reporter, report, code_page, o.maps);
+      break;
+    case RunOutcome::Converted: TellAboutDataFiles(reporter, report, code_page, o.maps); break;
+    case RunOutcome::Cancelled: reporter.Tell(CliText::Cancelled); break;
+    case RunOutcome::BackupExists:
+      reporter.Tell(CliText::BackupExists, {InFolder(command.folder, kBackupFileName)});
+      break;
+    case RunOutcome::EmptyList:
+    case RunOutcome::SettingsChanged:
+    case RunOutcome::WriteFailed:
+    case RunOutcome::SwitchFailed: break;  // the box said what happened and what to do
+  }
+  return finish(OutcomeName(report.outcome), ExitCodeOf(report.outcome));
 }

@@ -19,35 +19,42 @@ std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsig
 }
 
 TerminalFrontEnd::TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data,
-                                   bool assume_yes, bool quiet)
+                                   bool assume_yes, Reporter& reporter, std::string folder)
     : users_(SortedLikeTheList(std::move(users), code_page)),
       copy_data_(copy_data),
       assume_yes_(assume_yes),
-      quiet_(quiet) {}
+      reporter_(reporter),
+      folder_(std::move(folder)) {}
 
 Answer TerminalFrontEnd::Show(const Message& message) {
-  Stream stream = quiet_ ? Stream::Err : Stream::Out;
   if (progress_shown_) {
     WriteText(Stream::Err, "\n");
     progress_shown_ = false;
   }
-  WriteText(stream, message.text + "\n");
+  reporter_.Tell(message.text);
   if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
   if (assume_yes_) return Answer::Ok;
   // The caller makes sure standard input is a terminal before a run that can ask.
-  WriteText(Stream::Err, "続行しますか? (y/N) ");
+  WriteText(Stream::Err, Say(reporter_.language(), CliText::Question));
   std::string line;
   if (!ReadLine(line)) return Answer::Cancel;
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
+}
+
+void TerminalFrontEnd::Planned(int to_convert, int not_converted) {
+  reporter_.Tell(CliText::ConfirmFolder,
+                 {folder_, std::to_string(to_convert), std::to_string(not_converted)});
 }
 
 void TerminalFrontEnd::Progress(int done, int total) {
   static const bool terminal = IsTerminal(Stream::Err);
   if (total < 200 || !terminal) return;
   if (done % 100 != 0 && done != total) return;
-  WriteText(Stream::Err, "\r" + progress_label_ + " " + std::to_string(done) + " / " + std::to_string(total));
+  WriteText(Stream::Err, "\r" + Say(reporter_.language(), progress_label_) + " " + std::to_string(done) +
+                             " / " + std::to_string(total));
   progress_shown_ = done != total;
-  if (done == total) WriteText(Stream::Err, "\n");
+  // What follows the last user (the switch) takes a moment of its own on a large run.
+  if (done == total) WriteText(Stream::Err, "\n" + Say(reporter_.language(), CliText::Switching) + "\n");
 }
 
 }  // namespace q4t::cli

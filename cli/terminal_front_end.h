@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/reporter.h"
 #include "conversion/ports.h"
 
 namespace q4t::cli {
@@ -12,24 +13,27 @@ namespace q4t::cli {
 class TerminalFrontEnd : public FrontEnd {
  public:
   // `users` in file order; they are listed sorted ignoring letter case, as the dialog lists them.
+  // `folder` is named in the line before the question.
   TerminalFrontEnd(std::vector<std::string> users, unsigned code_page, bool copy_data, bool assume_yes,
-                   bool quiet);
+                   Reporter& reporter, std::string folder);
 
   int UserCount() override { return static_cast<int>(users_.size()); }
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
   bool CopyDataChecked() override { return copy_data_; }
   Answer Show(const Message& message) override;
+  void Planned(int to_convert, int not_converted) override;
   void Progress(int done, int total) override;
-  // The word in front of the progress count ("変換中" unless set).
-  void SetProgressLabel(std::string label) { progress_label_ = std::move(label); }
+  // The word in front of the progress count (CliText::Converting unless set).
+  void SetProgressLabel(CliText label) { progress_label_ = label; }
 
  private:
   std::vector<std::string> users_;
   bool copy_data_;
   bool assume_yes_;
-  bool quiet_;  // --json: boxes go to standard error
+  Reporter& reporter_;
+  std::string folder_;
   bool progress_shown_ = false;
-  std::string progress_label_ = "変換中";
+  CliText progress_label_ = CliText::Converting;
 };
 
 // The users in the order the dialog's sorted list holds them.

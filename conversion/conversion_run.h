@@ -11,7 +11,7 @@
 namespace q4t {
 
 struct RunOptions {
-  bool dry_run = false;  // make the plan and report it, touch nothing, show no box
+  bool dry_run = false;  // make the plan and report it, touch nothing, ask nothing
 };
 
 // Runs the conversion for a probe in state Ready: asks `ui` for confirmation, converts every

@@ -25,6 +25,7 @@ struct UserPlan {
   std::string settings_file;                // the per-user settings file, merged into if it exists
   std::optional<DataCopy> copy;             // the data copy to make
   std::optional<CopyProblem> copy_problem;  // a copy asked for that cannot even be tried
+  std::string own_data_file;                // "FilePath" names the user's own file already
 };
 
 struct UserOutcome {
@@ -38,8 +39,7 @@ Result<std::string> UserSettingsPath(const ConversionContext& context, const std
 
 // Writes `value` into `file` so that it reads back as itself, quoted again where the plain
 // "key=value" line would lose its quotes or its white space.
-void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
-                     std::string_view value);
+void SetValueExactly(Profile& file, const std::string& section, std::string_view key, std::string_view value);
 
 // Decides what converting `user_id` (whose section has keys) does, from the parsed settings
 // alone: the per-user settings file and, if `copy_data`, the copy to make or why none can be.

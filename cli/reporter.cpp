@@ -1,0 +1,14 @@
+#include "cli/reporter.h"
+
+#include "platform/backend.h"
+
+namespace q4t::cli {
+
+void Reporter::Tell(const std::string& text, bool error) {
+  messages_.push_back(text);
+  WriteText(json_ || error ? Stream::Err : Stream::Out, text + "\n");
+}
+
+void Reporter::Print(const std::string& text) const { WriteText(json_ ? Stream::Err : Stream::Out, text); }
+
+}  // namespace q4t::cli
