@@ -29,7 +29,8 @@ void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
   j["state"] = c.probe ? json(StateName(c.probe->state)) : json(nullptr);
   j["resumed_switch"] = c.run && c.run->resumed_switch;
   json converted = json::array(), skipped = json::array(), copies = json::array(), errors = json::array();
-  if (c.run) {
+  // As for a revert: a run not carried out lists nothing.
+  if (c.run && c.run->outcome != RunOutcome::Cancelled) {
     for (const WrittenUser& u : c.run->converted) {
       json e{{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}};
       if (!u.data_file.empty()) e["data_file"] = text(u.data_file);

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   switch (report.outcome) {
     case RunOutcome::DryRun:
       if (!FolderTakesNewFiles(reporter, command.folder)) return finish("folder_not_writable", kAborted);
-      if (!o.json) reporter.Print(DryRunText(report, code_page));
+      reporter.Print(DryRunText(report, code_page));
       TellAboutDataFiles(reporter, report, code_page, o.maps);
       break;
     case RunOutcome::Converted: TellAboutDataFiles(reporter, report, code_page, o.maps); break;

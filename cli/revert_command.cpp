@@ -68,7 +68,7 @@ RevertCommandResult RunRevertCommand(const Options& o, FileSystem& fs, const Cod
       if (!FolderTakesNewFiles(reporter, folder)) {
         result.outcome = "folder_not_writable";
         result.exit_code = kAborted;
-      } else if (!o.json) {
+      } else {
         reporter.Print(RevertDryRunText(r, code_page.id()));
       }
       break;
