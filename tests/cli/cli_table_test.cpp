@@ -5,6 +5,7 @@
 // runs natively and, in the Windows build, under Wine.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -442,6 +443,28 @@ TEST(CliTableTest, OwnDataFileInJson) {
       EXPECT_FALSE(u.contains("data_file"));
     }
   EXPECT_TRUE(found) << ran.out;
+}
+
+// Every option --help names, and every exit code, is in the manual page.
+TEST(CliTableTest, ManualPageCoversHelp) {
+  TempFolder io;
+  const Ran help = RunConvert("--help", Input::None, "C", false, io);
+  ASSERT_EQ(help.code, 0);
+  const std::string man = ReadAll(std::string(Q4T_SOURCE_DIR) + "/docs/man/q4t-convert.1");
+  int options = 0;
+  for (std::size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < help.out.size() &&
+           (std::isalpha(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+      ++end;
+    const std::string option = help.out.substr(at, end - at);
+    if (option.size() < 3) continue;
+    ++options;
+    EXPECT_NE(man.find(Replace(option, "-", "\\-")), std::string::npos) << option;
+  }
+  EXPECT_GE(options, 9);
+  for (const char* code : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n"})
+    EXPECT_NE(man.find(code), std::string::npos) << code;
 }
 
 }  // namespace
