@@ -91,13 +91,14 @@ int main(int argc, char** argv) {
     reporter.Tell(CliText::UsageHint, {}, true);
     return finish("usage_error", kUsage);
   }
+  // With --json the object stays alone on standard output: the text goes beside it.
   if (o.help) {
-    WriteText(Stream::Out, Say(language, CliText::Help));
-    return kConverted;
+    reporter.Print(Say(language, CliText::Help));
+    return finish("help", kConverted);
   }
   if (o.version) {
-    WriteText(Stream::Out, "q4t-convert " Q4T_VERSION "\n");
-    return kConverted;
+    reporter.Print("q4t-convert " Q4T_VERSION "\n");
+    return finish("version", kConverted);
   }
   auto page = CodePage::Get(code_page);
   if (!page) {

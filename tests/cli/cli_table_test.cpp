@@ -216,7 +216,6 @@ struct Row {
   Input input = Input::None;
   std::string lang = "ja_JP.UTF-8";
   bool as_nobody = false;  // needs a user without root's rights (POSIX)
-  bool json = true;        // also run with --json
 };
 
 std::string Replace(std::string s, const std::string& what, const std::string& with) {
@@ -318,17 +317,7 @@ std::vector<Row> Rows() {
        true,
        Input::Yes},
       {"no terminal", Sample, "{F}", 2, {"確認のための端末がありません", "--yes"}},
-      {"-h",
-       Sample,
-       "-h",
-       0,
-       {"使い方: q4t-convert", "--revert"},
-       {},
-       false,
-       Input::None,
-       "ja_JP.UTF-8",
-       false,
-       false},
+      {"-h", Sample, "-h", 0, {"使い方: q4t-convert", "--revert"}, {}, false, Input::None, "ja_JP.UTF-8"},
       {"--help, English",
        Sample,
        "--help",
@@ -337,9 +326,7 @@ std::vector<Row> Rows() {
        {"使い方"},
        false,
        Input::None,
-       "C",
-       false,
-       false},
+       "C"},
       {"unknown option",
        Sample,
        "--bogus {F}",
@@ -384,7 +371,6 @@ TEST(CliTableTest, EveryRow) {
     SCOPED_TRACE(row.name);
     if (kWindows && (row.input != Input::None || row.as_nobody)) continue;  // no terminal or second user here
     for (bool with_json : {false, true}) {
-      if (with_json && !row.json) continue;
       SCOPED_TRACE(with_json ? "--json" : "text");
       TempFolder dir, io;
       row.setup(dir);
@@ -412,7 +398,8 @@ TEST(CliTableTest, EveryRow) {
       const json j = json::parse(ran.out, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
       ExpectAsDocumented(j, ran.code);
-      if (j["outcome"] != "usage_error") {  // options that could not be read name no folder
+      if (j["outcome"] != "usage_error" &&
+          row.args.find("{F}") != std::string::npos) {  // else no folder is named
         EXPECT_EQ(j["folder"], folder);
         EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
       }
