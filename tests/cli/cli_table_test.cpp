@@ -20,6 +20,10 @@
 #include "support/temp_folder.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,6 +220,9 @@ struct Row {
   Input input = Input::None;
   std::string lang = "ja_JP.UTF-8";
   bool as_nobody = false;  // needs a user without root's rights (POSIX)
+  // On Windows, where every user may read: KumoTaba.ini held open by another program that
+  // shares it with nobody stands in for the user without rights.
+  bool in_use_on_windows = false;
 };
 
 std::string Replace(std::string s, const std::string& what, const std::string& with) {
@@ -254,6 +261,7 @@ std::vector<Row> Rows() {
        false,
        Input::None,
        "ja_JP.UTF-8",
+       true,
        true},
       {"empty folder", Empty, "--yes {F}", 1, {kNoUser, "\"{F}" + sep + "KumoTaba.ini\" がありません"}},
       {"empty folder, English",
@@ -369,7 +377,8 @@ std::vector<Row> Rows() {
 TEST(CliTableTest, EveryRow) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    if (kWindows && (row.input != Input::None || row.as_nobody)) continue;  // no terminal or second user here
+    // No terminal to type into, and no second user, under Wine.
+    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows))) continue;
     for (bool with_json : {false, true}) {
       SCOPED_TRACE(with_json ? "--json" : "text");
       TempFolder dir, io;
@@ -382,7 +391,17 @@ TEST(CliTableTest, EveryRow) {
       if (row.as_nobody) std::filesystem::permissions(dir.root() / "f", read_only);
       const auto before = dir.Snapshot();
       const std::string args = Replace(row.args, "{F}", "\"" + folder + "\"") + (with_json ? " --json" : "");
+#ifdef _WIN32
+      int held = -1;
+      if (row.in_use_on_windows)
+        ASSERT_EQ(
+            _sopen_s(&held, dir.Path("f/KumoTaba.ini").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD),
+            0);
+#endif
       const Ran ran = RunConvert(args, row.input, row.lang, row.as_nobody, io);
+#ifdef _WIN32
+      if (held >= 0) _close(held);
+#endif
       const std::string said = ran.out + ran.err;
       EXPECT_EQ(ran.code, row.code) << said;
       for (const std::string& word : row.words)
