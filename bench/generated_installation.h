@@ -34,6 +34,15 @@ inline std::string UserSectionWithCopy(int i) {
   return s.replace(s.find(shared), shared.size(), own);
 }
 
+// The user's per-user file some time after the conversion: the user changed one value
+// and added a key, which a revert takes back into the single-user file.
+inline std::string EditedUserFile(int i) {
+  std::string s = UserSection(i);
+  const std::string before = "Key1=value ", after = "Key1=changed ";
+  s.replace(s.find(before), before.size(), after);
+  return s += "Added=new " + std::to_string(i) + "\r\n";
+}
+
 inline std::string SettingsFile(int users) {
   std::string s = std::string("[Default]\r\nMU=0\r\nFilePath=") + kSharedDataPath + "\r\n";
   for (int k = 3; k <= kKeys; ++k) s += "Key" + std::to_string(k) + "=default\r\n";
