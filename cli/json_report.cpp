@@ -55,6 +55,22 @@ void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
   j["skipped"] = skipped;
   j["copy_problems"] = copies;
   j["errors"] = errors;
+  // A change another program made during the switch, which only the backup held after it.
+  json late{
+      {"found", false}, {"updated", json::array()}, {"skipped", json::array()}, {"errors", json::array()}};
+  if (c.run) {
+    const LateChange& change = c.run->late_change;
+    late["found"] = change.found;
+    for (const WrittenUser& u : change.updated)
+      late["updated"].push_back({{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}});
+    for (const SkippedUser& s : change.skipped)
+      late["skipped"].push_back({{"user", text(s.user_id)},
+                                 {"reason", SkipReasonName(s.reason)},
+                                 {"message", SkipReasonText(s.reason)}});
+    for (const Error& e : change.errors)
+      late["errors"].push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
+  }
+  j["late_change"] = late;
 }
 
 void AddRevert(json& j, const CommandReport& c, unsigned code_page) {

@@ -57,6 +57,42 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
   if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
+// Another program wrote to the settings file after the last comparison, into what is now the
+// backup (it held the file open across the rename). The users it added or changed are
+// converted from that version as a rerun would convert them: merged into their files, new
+// ones created, unsafe IDs skipped with the reason.
+void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& report) {
+  LateChange& late = report.late_change;
+  late.found = true;
+  auto bytes = context.fs.ReadFile(report.backup_path);
+  if (!bytes) {
+    late.errors.push_back(bytes.error());
+    return;
+  }
+  const Profile later = Profile::Parse(std::move(*bytes), context.code_page);
+  const ConversionContext late_context{context.fs, context.code_page, context.settings_path, later};
+  const std::vector<std::string> sections = later.SectionNames();
+  std::unordered_set<std::string> changed;
+  for (const std::string& id : sections)
+    if (later.Entries(id) != context.settings.Entries(id)) changed.insert(id);
+  if (changed.empty()) return;  // comments or layout only: nothing a user's file holds
+
+  // Every section of the later version takes part in the checks, so that an ID is a duplicate
+  // of the same IDs as in a rerun; only the changed ones are carried and named.
+  RunReport carried;
+  std::vector<std::string> users = UsersToConvert(late_context, sections, carried);
+  for (const SkippedUser& s : carried.skipped)
+    if (changed.contains(s.user_id)) late.skipped.push_back(s);
+  for (const std::string& id : users)
+    if (changed.contains(id)) ConvertOne(late_context, id, ui.CopyDataChecked(), false, carried);
+  late.updated = std::move(carried.converted);
+  late.errors = std::move(carried.write_errors);
+  for (CopyProblem& p : carried.copy_problems) report.copy_problems.push_back(std::move(p));
+  if (late.updated.empty()) return;
+  if (Status s = context.fs.Barrier(SettingsFolder(context.settings_path, context.code_page)); !s)
+    report.write_errors.push_back(s.error());
+}
+
 RunReport Stop(RunReport report, RunOutcome outcome) {
   report.outcome = outcome;
   return report;
@@ -124,6 +160,12 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   switch (switched.outcome) {
     case SwitchResult::Outcome::Switched:
       if (switched.flush_failed) report.write_errors.push_back(switched.error);
+      if (switched.backup_unchecked) report.late_change.errors.push_back(*switched.backup_unchecked);
+      if (switched.backup_changed) CarryLateChange(context, ui, report);
+      if (report.late_change.found && !report.late_change.errors.empty()) {
+        ui.Show(LateChangeNotCarriedMessage(report, code_page.id()));
+        return Stop(std::move(report), RunOutcome::LateChangeNotCarried);
+      }
       ui.Show(DoneMessage(report, code_page.id()));
       return Stop(std::move(report), RunOutcome::Converted);
     case SwitchResult::Outcome::SettingsChanged:

@@ -76,9 +76,10 @@ constexpr Term<RunOutcome> kOutcomes[] = {
     {RunOutcome::WriteFailed, "write_failed", ""},
     {RunOutcome::SwitchFailed, "switch_failed", ""},
     {RunOutcome::DryRun, "dry_run", ""},
+    {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
 };
 static_assert(InValueOrder(kOutcomes) &&
-              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::DryRun));
+              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::LateChangeNotCarried));
 
 // Names inside a text stand between double quotes.
 std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
@@ -134,6 +135,9 @@ std::string PathAndDetail(const Error& error, unsigned code_page) {
   return Show(error.path, code_page) + (error.detail.empty() ? std::string() : " (" + error.detail + ")");
 }
 
+// What the final box says of a change made to the settings file during the switch (below).
+std::string LateChangeText(const RunReport& report, unsigned code_page);
+
 }  // namespace
 
 const char* StatusText(SettingsState state) { return Row(kStates, state).text; }
@@ -173,7 +177,9 @@ Message DoneMessage(const RunReport& report, unsigned code_page) {
   std::string unsure =
       Lines(report.write_errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
   if (!unsure.empty()) text += "\n\nただし、ディスクへの書き込みを確認できませんでした:" + unsure;
-  bool clean = skipped.empty() && copies.empty() && unsure.empty();
+  std::string late = LateChangeText(report, code_page);
+  text += late;
+  bool clean = skipped.empty() && copies.empty() && unsure.empty() && late.empty();
   return {MessageId::Done, text, clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
 }
 
@@ -231,6 +237,55 @@ std::string DryRunText(const RunReport& plan, unsigned code_page) {
     text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) +
             ")\n";
   return text + "  " + show(plan.settings_path) + " → " + show(plan.backup_path) + "\n";
+}
+
+// A change another program made to the settings file during the switch.
+
+namespace {
+
+std::string LateChangeText(const RunReport& report, unsigned code_page) {
+  const LateChange& late = report.late_change;
+  const std::string settings = Quoted(kSettingsFileName), backup = Quoted(kBackupFileName);
+  std::string text;
+  if (!late.found) {
+    if (late.errors.empty()) return text;
+    return "\n\nただし、切り替えの後で" + backup + "を確認できませんでした:" +
+           Lines(late.errors, [&](const Error& e) { return PathAndDetail(e, code_page); }) +
+           "\n切り替えの間に" + settings + "が変更されていた場合、その変更は" + backup + "にだけあります。" +
+           kSettingsName + "を終了してから" + backup + "を確認してください。";
+  }
+  text = "\n\n切り替えの間に" + settings + "が変更されました。変更は" + backup +
+         "に入ったため、次のユーザの設定ファイルに反映しました:";
+  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return Show(u.user_id, code_page); });
+  text += updated.empty() ? "\n・(なし)" : updated;
+  std::string skipped = Lines(late.skipped, [&](const SkippedUser& s) -> std::string {
+    if (s.reason == SkipReason::NoKeys) return {};
+    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+           SkipReasonText(s.reason);
+  });
+  if (!skipped.empty())
+    text += "\n\n変更で追加または変更された次のユーザは変換しませんでした。設定は" + backup +
+            "に残っています:" + skipped;
+  return text;
+}
+
+}  // namespace
+
+Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page) {
+  const LateChange& late = report.late_change;
+  const std::string settings = Quoted(kSettingsFileName), backup = Quoted(kBackupFileName);
+  std::string text = "変換は終了しましたが、変換中の変更を反映できませんでした\n\n切り替えの間に" + settings +
+                     "が変更されました。その変更は" + backup +
+                     "にだけあります。次のファイルを読み書きできませんでした:" +
+                     Lines(late.errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
+  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return Show(u.user_id, code_page); });
+  if (!updated.empty()) text += "\n\n次のユーザの設定ファイルには反映しました:" + updated;
+  text += "\n\n" + std::string(kSettingsName) + "を起動せずに、原因を取り除いてから、" + backup + "を" +
+          settings + "に戻して (今の" + settings +
+          "はマルチユーザモードの印だけを持つファイルです。置き換えてください)、もう一度変換してください。"
+          "ユーザごとの設定ファイルには" +
+          backup + "の内容が反映されます。";
+  return {MessageId::LateChangeNotCarried, text, BoxIcon::Error, BoxButtons::Ok};
 }
 
 // Going back to single-user mode.

@@ -31,6 +31,9 @@ Message SettingsChangedMessage();
 Message WriteFailedMessage(const RunReport& report, unsigned code_page);
 Message SwitchFailedMessage(const Error& error, unsigned code_page);
 Message CopyDataWarningMessage();
+// Switched, but a change another program made during the switch, now in the backup, could not
+// be carried into every per-user file: what happened, which files, and what to do.
+Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page);
 
 // A dry run's report as lines of text: the files that would be written, the users skipped and
 // the copies that would not be made, each with the reason.

@@ -68,6 +68,20 @@ enum class RunOutcome {
   WriteFailed,      // nothing switched
   SwitchFailed,     // nothing switched (the settings file is as it was)
   DryRun,           // the plan was made and nothing touched
+  // Switched, but another program changed the settings file during the switch and the change,
+  // now in the backup, could not be carried into every per-user file it concerns.
+  LateChangeNotCarried,
+};
+
+// A change another program made to the settings file during the switch, which only the backup
+// holds after it: carried into the per-user files as a rerun would carry it.
+struct LateChange {
+  bool found = false;                // the backup differs from what was read
+  std::vector<WrittenUser> updated;  // users added or changed in it, whose files now hold it
+  std::vector<SkippedUser> skipped;  // users added or changed in it that get no file, and why
+  // What kept the change from being carried (reading the backup, writing a user's file), or,
+  // when not `found`, from checking the backup at all.
+  std::vector<Error> errors;
 };
 
 struct RunReport {
@@ -81,6 +95,7 @@ struct RunReport {
   // the switch that failed.
   std::vector<Error> write_errors;
   bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
+  LateChange late_change;
 };
 
 // Going back to single-user mode.

@@ -26,6 +26,8 @@ enum class MessageId {
   NothingToRevert,  // no settings file, or not in multi-user mode
   RevertRefused,    // the folder cannot be reverted as it is: nothing changed
   RevertStopped,    // files changed, or a file operation failed
+  // Switched; a change made during the switch is only in the backup.
+  LateChangeNotCarried,
 };
 
 struct Message {

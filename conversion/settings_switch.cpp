@@ -8,17 +8,27 @@ namespace q4t {
 
 namespace {
 
-std::string FolderOf(const std::string& path, const CodePage& code_page) {
-  DriveDir dd = SplitDriveDir(path, code_page);
-  std::string folder = dd.drive + dd.dir;
-  return folder.empty() ? std::string(".") : folder;
+SwitchResult Ended(SwitchResult::Outcome outcome) {
+  SwitchResult r;
+  r.outcome = outcome;
+  return r;
 }
 
-SwitchResult Failed(Error e) { return {SwitchResult::Outcome::Failed, std::move(e)}; }
+SwitchResult Failed(Error e) {
+  SwitchResult r = Ended(SwitchResult::Outcome::Failed);
+  r.error = std::move(e);
+  return r;
+}
 
 }  // namespace
 
 std::string BackupPath(const std::string& settings_path) { return settings_path + kBackupSuffix; }
+
+std::string SettingsFolder(const std::string& settings_path, const CodePage& code_page) {
+  DriveDir dd = SplitDriveDir(settings_path, code_page);
+  std::string folder = dd.drive + dd.dir;
+  return folder.empty() ? std::string(".") : folder;
+}
 
 std::string FreshSettingsBytes(const CodePage& code_page) {
   Profile fresh = Profile::Empty(code_page);
@@ -32,37 +42,43 @@ SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_tra
   const std::string_view former = context.settings.SourceBytes();
   const std::string backup = BackupPath(settings_path);
   const std::string fresh = settings_path + kFreshSuffix;
-  const std::string folder = FolderOf(settings_path, context.code_page);
+  const std::string folder = SettingsFolder(settings_path, context.code_page);
 
+  // A change already made stops the run before anything of the switch is written.
   auto unchanged = fs.ContentEquals(settings_path, former);
   if (!unchanged) return Failed(unchanged.error());
-  if (!*unchanged) return {SwitchResult::Outcome::SettingsChanged, {}};
+  if (!*unchanged) return Ended(SwitchResult::Outcome::SettingsChanged);
 
   if (Status s = fs.WriteFileAtomic(fresh, FreshSettingsBytes(context.code_page)); !s)
     return Failed(s.error());
-  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
-
   if (!backup_is_trace) {
     if (Status s = fs.LinkNoReplace(settings_path, backup); !s) {
-      if (s.error().kind == Error::Kind::Exists) return {SwitchResult::Outcome::BackupExists, {}};
+      if (s.error().kind == Error::Kind::Exists) return Ended(SwitchResult::Outcome::BackupExists);
       return Failed(s.error());
     }
-    // KumoTaba may have written between the check above and the link: then the backup is
-    // that newer file, which a rerun takes for the trace of this step, and we stop here.
-    auto same = fs.ContentEquals(backup, former);
-    if (!same) return Failed(same.error());
-    if (!*same) return {SwitchResult::Outcome::SettingsChanged, {}};
-    if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
   }
+  if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
 
+  // The backup is the settings file itself (a second name), or a copy of it. Anything written
+  // to it since it was read, up to this moment, stops the run with nothing switched. A backup
+  // that holds a newer file is taken by a rerun for the trace of step 2.
+  auto same = fs.ContentEquals(backup, former);
+  if (!same) return Failed(same.error());
+  if (!*same) return Ended(SwitchResult::Outcome::SettingsChanged);
   if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
-  // The switch has happened: a barrier failing now cannot undo it, so it is reported with the
-  // conversion rather than as a switch that did not happen.
-  SwitchResult done{SwitchResult::Outcome::Switched, {}};
+
+  // The switch has happened: nothing from here on can undo it, so what goes wrong is reported
+  // with the conversion rather than as a switch that did not happen.
+  SwitchResult done = Ended(SwitchResult::Outcome::Switched);
   if (Status s = fs.Barrier(folder); !s) {
     done.error = s.error();
     done.flush_failed = true;
   }
+  auto still = fs.ContentEquals(backup, former);
+  if (!still)
+    done.backup_unchecked = still.error();
+  else
+    done.backup_changed = !*still;
   return done;
 }
 

@@ -4,6 +4,7 @@
 
 #include "conversion/installation_names.h"
 #include "platform/path_rules.h"
+#include "platform/text.h"
 #include "profile/new_file.h"
 
 namespace q4t {
@@ -62,6 +63,15 @@ Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
   return Status::Ok();
 }
 
+// Whether the per-user data path names the user's FilePath itself: the same name as Windows
+// compares names (letter case ignored, in double-byte text too), or the same file under another
+// name. Then the user has their own file already, and there is nothing to copy.
+bool IsTheFileItself(const ConversionContext& context, const std::string& source, const std::string& target) {
+  if (FoldCaseKey(source, context.code_page.id()) == FoldCaseKey(target, context.code_page.id())) return true;
+  auto same = context.fs.SameFile(source, target);
+  return same.ok() && *same;  // not known to be the same: the copy is tried, and tells
+}
+
 }  // namespace
 
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
@@ -90,7 +100,7 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
   if (!target) {
     problem.reason = CopyFailure::PathTooLong;
     plan.copy_problem = problem;
-  } else if (!SamePath(*target, source)) {
+  } else if (!IsTheFileItself(context, source, *target)) {
     plan.copy = DataCopy{source, *target};
   } else {  // the same path: already the user's own file
     plan.own_data_file = source;

@@ -41,10 +41,11 @@ Result<std::string> UserSettingsPath(const ConversionContext& context, const std
 // "key=value" line would lose its quotes or its white space.
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key, std::string_view value);
 
-// Decides what converting `user_id` (whose section has keys) does, from the parsed settings
-// alone: the per-user settings file and, if `copy_data`, the copy to make or why none can be.
-// No copy is planned when "FilePath" names the user's own file already. TooLong when the
-// per-user settings path does not fit.
+// Decides what converting `user_id` (whose section has keys) does, from the parsed settings:
+// the per-user settings file and, if `copy_data`, the copy to make or why none can be. No copy
+// is planned when "FilePath" names the user's own file already: the per-user data path spelled
+// in other letter case, or another name of that very file (the one look at the disk made
+// here). TooLong when the per-user settings path does not fit.
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data);
 
 // Carries out `plan`. An existing per-user file is merged into: keys of the same name take the

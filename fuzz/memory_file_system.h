@@ -49,6 +49,9 @@ class MemoryFileSystem : public FileSystem {
     }
     return names;
   }
+  Result<bool> SameFile(const std::string& a, const std::string& b) override {
+    return Get(a) != nullptr && Key(a) == Key(b);  // no links: one file has one name
+  }
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     auto [it, fresh] = files.try_emplace(Key(p), File{p, ""});
     it->second.bytes = std::string(b);

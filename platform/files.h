@@ -34,6 +34,9 @@ class FileSystem {
   // (empty for the current one), in no particular order. A name the code page cannot spell
   // is left out: no function taking these names could open it.
   virtual Result<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
+  // Whether both names are the same file: one file under two spellings or two names (a link).
+  // False when either does not exist.
+  virtual Result<bool> SameFile(const std::string& a, const std::string& b) = 0;
 
   // Replaces or creates `path` atomically: a temporary file in the same folder, then a rename
   // over the target. Readers see the old or the new content, never a mix. Content that replaces
@@ -51,7 +54,8 @@ class FileSystem {
   // Gives the file `existing` the second name `link` (a hard link) without replacing anything;
   // where the file system has no links, a CopyNoReplace. Exists error when `link` exists.
   virtual Status LinkNoReplace(const std::string& existing, const std::string& link) = 0;
-  // Renames `from` to `to`, replacing `to` atomically.
+  // Renames `from` to `to`, replacing `to` atomically. A read-only `to` is replaced too, as a
+  // POSIX rename replaces it, unless it is a second name of a file (then Denied on Windows).
   virtual Status RenameReplace(const std::string& from, const std::string& to) = 0;
   // Everything written so far through this object is on disk when this returns (one syncfs on
   // Linux; on Windows every file written since the last barrier is flushed, several at once).

@@ -106,6 +106,27 @@ void Profile::VisitEntries(std::string_view section,
   const ini::Document& doc = impl_->doc;
   std::uint32_t s = doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return;
+  // A section given with white space at an end (a name listed as it was cut at a NUL) lists its
+  // keys, but a lookup trims the name and finds another section, or none: each value is what
+  // that lookup answers, key by key.
+  const bool ansi = doc.encoding() == ini::Encoding::Ansi;
+  if (const std::string asked = impl_->Query(section); asked != impl_->Given(section)) {
+    const std::uint32_t found = doc.FindSection(asked);
+    for (std::uint32_t k : doc.KeysOf(s)) {
+      std::string_view name = CutAtNul(doc.KeyLine(k).name);
+      if (ini::IsCommentName(name)) continue;
+      const std::uint32_t at =
+          found == ini::kNone ? ini::kNone : doc.FindKey(found, ini::QueryName(name, doc.code_page()));
+      std::string_view value;
+      if (at != ini::kNone) value = ini::AnswerValue(doc.KeyLine(at).value, doc.code_page());
+      if (ansi) {
+        visit(name, value);
+      } else {
+        visit(impl_->Answer(name), impl_->Answer(value));
+      }
+    }
+    return;
+  }
   std::vector<std::uint32_t> keys = doc.KeysOf(s);
   struct Seen {
     std::uint64_t hash;
@@ -114,7 +135,6 @@ void Profile::VisitEntries(std::string_view section,
   };
   std::vector<Seen> seen;                 // for the first-wins rule
   constexpr std::size_t kScanLimit = 64;  // beyond this, ask the index instead of scanning
-  const bool ansi = doc.encoding() == ini::Encoding::Ansi;
   for (std::uint32_t k : keys) {
     ini::Line line = doc.KeyLine(k);
     std::string_view name = CutAtNul(line.name);
@@ -131,8 +151,14 @@ void Profile::VisitEntries(std::string_view section,
     } else {
       first = doc.FindKey(s, name);
     }
-    std::string_view value =
-        ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
+    // A name that ends in white space before a NUL is listed as it is cut, but a lookup trims
+    // what it is given and so never finds that line: its value is what the trimmed name finds
+    // (a later key of that name, or nothing), as the real functions answer it key by key.
+    if (const std::string_view asked = ini::QueryName(name, doc.code_page()); asked.size() != name.size())
+      first = doc.FindKey(s, asked);
+    std::string_view value;
+    if (first != ini::kNone)
+      value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
     if (ansi) {
       visit(name, value);
     } else {

@@ -20,6 +20,7 @@ class CListBox : public CWnd {
     return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
   }
   int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
+  void ResetContent() const { SendMessage(LB_RESETCONTENT); }
   int SetItemData(int index, DWORD_PTR data) const {
     return static_cast<int>(
         SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));

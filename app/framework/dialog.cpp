@@ -61,6 +61,10 @@ bool CDialog::PreTranslateMessage(MSG* msg) {
   return true;
 }
 
+void CDialog::GotoDlgCtrl(const CWnd& control) {
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control.m_hWnd), TRUE);
+}
+
 void CDialog::EndDialog(int result) {
   m_nModalResult = result;
   m_bModal = false;
@@ -135,14 +139,18 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     default: break;
   }
-  (void)lparam;
   const MessageMapEntry* entry = FindEntry(message, 0, 0);
   if (entry == nullptr) return FALSE;
   m_bDefault = false;
-  LRESULT result = Invoke(*entry);
+  LRESULT result = Invoke(*entry, wparam, lparam);
   if (m_bDefault) return FALSE;
-  // The few messages whose answer a dialog procedure returns directly (WM_QUERYDRAGICON).
-  if (entry->signature == Signature::Cursor) return static_cast<INT_PTR>(result);
+  switch (entry->signature) {
+    // The few messages whose answer a dialog procedure returns directly (WM_QUERYDRAGICON).
+    case Signature::Cursor: return static_cast<INT_PTR>(result);
+    // Any other answer reaches the sender through the dialog's result slot.
+    case Signature::Message: ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result); return TRUE;
+    case Signature::Void: break;
+  }
   return TRUE;
 }
 

@@ -47,6 +47,8 @@ class CDialog : public CWnd {
   virtual bool PreTranslateMessage(MSG* msg);
 
   void EndDialog(int result);
+  // Moves the focus to `control`, making it the default button where it is a push button.
+  void GotoDlgCtrl(const CWnd& control);
   BOOL UpdateData(BOOL save_and_validate = TRUE);
   // A handler calls this to leave the message it is handling to the default processing.
   void Default() { m_bDefault = true; }

@@ -19,9 +19,10 @@ const MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) c
   return nullptr;
 }
 
-LRESULT CCmdTarget::Invoke(const MessageMapEntry& entry) {
+LRESULT CCmdTarget::Invoke(const MessageMapEntry& entry, WPARAM wparam, LPARAM lparam) {
   switch (entry.signature) {
     case Signature::Cursor: return reinterpret_cast<LRESULT>((this->*entry.cursor_handler)());
+    case Signature::Message: return (this->*entry.message_handler)(wparam, lparam);
     case Signature::Void: break;
   }
   (this->*entry.handler)();

@@ -13,10 +13,12 @@ class CCmdTarget;
 
 using Handler = void (CCmdTarget::*)();
 using CursorHandler = HCURSOR (CCmdTarget::*)();
+using MessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
 
 enum class Signature {
-  Void,    // void f()
-  Cursor,  // HCURSOR f(), its result returned to the sender (WM_QUERYDRAGICON)
+  Void,     // void f()
+  Cursor,   // HCURSOR f(), its result returned to the sender (WM_QUERYDRAGICON)
+  Message,  // LRESULT f(WPARAM, LPARAM), its result returned to the sender (messages of our own)
 };
 
 struct MessageMapEntry {
@@ -24,8 +26,9 @@ struct MessageMapEntry {
   UINT code;     // notification code, WM_COMMAND only (0 for a menu command or BN_CLICKED)
   UINT id;       // command or control id, WM_COMMAND only
   Signature signature;
-  Handler handler;               // Signature::Void
-  CursorHandler cursor_handler;  // Signature::Cursor
+  Handler handler;                 // Signature::Void
+  CursorHandler cursor_handler;    // Signature::Cursor
+  MessageHandler message_handler;  // Signature::Message
 };
 
 struct MessageMap {
@@ -39,15 +42,19 @@ struct MessageMap {
 // handler is only ever called on a T.
 template <class T>
 constexpr MessageMapEntry OnMessage(UINT message, void (T::*handler)()) {
-  return {message, 0, 0, Signature::Void, static_cast<Handler>(handler), nullptr};
+  return {message, 0, 0, Signature::Void, static_cast<Handler>(handler), nullptr, nullptr};
 }
 template <class T>
 constexpr MessageMapEntry OnMessage(UINT message, HCURSOR (T::*handler)()) {
-  return {message, 0, 0, Signature::Cursor, nullptr, static_cast<CursorHandler>(handler)};
+  return {message, 0, 0, Signature::Cursor, nullptr, static_cast<CursorHandler>(handler), nullptr};
+}
+template <class T>
+constexpr MessageMapEntry OnMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
+  return {message, 0, 0, Signature::Message, nullptr, nullptr, static_cast<MessageHandler>(handler)};
 }
 template <class T>
 constexpr MessageMapEntry OnCommand(UINT code, UINT id, void (T::*handler)()) {
-  return {WM_COMMAND, code, id, Signature::Void, static_cast<Handler>(handler), nullptr};
+  return {WM_COMMAND, code, id, Signature::Void, static_cast<Handler>(handler), nullptr, nullptr};
 }
 
 class CCmdTarget {
@@ -65,8 +72,8 @@ class CCmdTarget {
   virtual const MessageMap* GetMessageMap() const;
   // The first entry for `message` (and, for WM_COMMAND, `code` and `id`) along the chain.
   const MessageMapEntry* FindEntry(UINT message, UINT code, UINT id) const;
-  // Calls `entry`'s handler on this object; a Cursor handler's result is returned.
-  LRESULT Invoke(const MessageMapEntry& entry);
+  // Calls `entry`'s handler on this object; a Cursor or Message handler's result is returned.
+  LRESULT Invoke(const MessageMapEntry& entry, WPARAM wparam = 0, LPARAM lparam = 0);
 };
 
 }  // namespace fw

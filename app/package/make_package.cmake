@@ -1,7 +1,9 @@
-# Builds the release zip:  cmake -DEXE=... -DREADME=... -DSTRIP=... -DOUT_DIR=... -DNAME=... -P make_package.cmake
-# The zip holds the program (without its debugging information), the readme and SHA256SUMS;
+# Builds the release zip:
+#   cmake -DEXE=... -DCONVERT_EXE=... -DREADME=... -DSTRIP=... -DOUT_DIR=... -DNAME=... -P make_package.cmake
+# The zip holds the two programs of one word size, the dialog (Q4T.exe) and the command line
+# (q4t-convert.exe), without their debugging information, the readme and SHA256SUMS;
 # NAME.zip.sha256 beside it gives the zip's own checksum.
-foreach(var EXE README OUT_DIR NAME)
+foreach(var EXE CONVERT_EXE README OUT_DIR NAME)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_package.cmake needs -D${var}=...")
   endif()
@@ -10,18 +12,23 @@ endforeach()
 set(stage ${OUT_DIR}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage})
-if(STRIP)
-  execute_process(COMMAND ${STRIP} --strip-debug -o ${stage}/Q4T.exe ${EXE} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "could not strip ${EXE}")
+function(ship_program from as)
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} --strip-debug -o ${stage}/${as} ${from} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "could not strip ${from}")
+    endif()
+  else()
+    file(COPY_FILE ${from} ${stage}/${as})
   endif()
-else()
-  file(COPY_FILE ${EXE} ${stage}/Q4T.exe)
-endif()
+endfunction()
+ship_program(${EXE} Q4T.exe)
+ship_program(${CONVERT_EXE} q4t-convert.exe)
 file(COPY_FILE ${README} ${stage}/README.txt)
 
+set(files Q4T.exe q4t-convert.exe README.txt)
 set(sums "")
-foreach(name Q4T.exe README.txt)
+foreach(name IN LISTS files)
   file(SHA256 ${stage}/${name} hash)
   string(APPEND sums "${hash}  ${name}\n")
 endforeach()
@@ -29,7 +36,8 @@ file(WRITE ${stage}/SHA256SUMS "${sums}")
 
 set(zip ${OUT_DIR}/${NAME}.zip)
 file(REMOVE ${zip})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${NAME}/Q4T.exe ${NAME}/README.txt ${NAME}/SHA256SUMS
+list(TRANSFORM files PREPEND ${NAME}/)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${files} ${NAME}/SHA256SUMS
                 WORKING_DIRECTORY ${OUT_DIR} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "could not write ${zip}")

@@ -58,6 +58,7 @@ class PosixFileSystem final : public SystemFileSystem {
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
+  Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
@@ -182,6 +183,20 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& f
   }
   ::closedir(dir);
   return names;
+}
+
+Result<bool> PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  for (auto [path, st] : {std::pair{&a, &first}, std::pair{&b, &second}}) {
+    auto name = names_.Find(*path, "compare");
+    if (!name) return name.error();
+    if (!name->exists) return false;
+    if (::stat(name->path.c_str(), st) != 0) {
+      if (errno == ENOENT) return false;
+      return ErrnoError(errno, "compare", *path);
+    }
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/system_file_system.h"
@@ -75,6 +73,14 @@ DWORD FlushFile(const std::string& name) {
   return error;
 }
 
+// How many names (hard links) the file `name` has; 0 when that cannot be found.
+DWORD NamesOf(const std::string& name) {
+  Handle h(CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  return h.valid() && GetFileInformationByHandle(h.get(), &info) ? info.nNumberOfLinks : 0;
+}
+
 // How many flushes are in flight at once: enough for the disk to take them together.
 constexpr unsigned kFlushThreads = 4;
 
@@ -90,6 +96,7 @@ class Win32FileSystem final : public SystemFileSystem {
   Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
+  Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
@@ -202,6 +209,26 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
   return names;
 }
 
+Result<bool> Win32FileSystem::SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    auto name = Name(*paths[i], "compare");
+    if (!name) return name.error();
+    // No access asked for: the file's identity only, whoever holds it open.
+    Handle h(CreateFileA(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid()) {
+      const DWORD code = GetLastError();
+      if (Missing(code)) return false;
+      return SystemError(code, "compare", *paths[i]);
+    }
+    if (!GetFileInformationByHandle(h.get(), &info[i])) return LastError("compare", *paths[i]);
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
@@ -234,21 +261,42 @@ Status Win32FileSystem::WriteAndMove(const std::string& path, const std::string&
   return SystemError(code, "write", path);
 }
 
+namespace {
+
+// The files of one barrier, taken one at a time by every thread that flushes.
+struct FlushQueue {
+  const std::vector<std::pair<std::string, std::string>>& files;
+  std::vector<DWORD>& errors;
+  std::atomic<std::size_t> next{0};
+
+  void Run() {
+    for (std::size_t i; (i = next++) < files.size();) errors[i] = FlushFile(files[i].first);
+  }
+  static DWORD WINAPI Helper(void* queue) {
+    static_cast<FlushQueue*>(queue)->Run();
+    return 0;
+  }
+};
+
+}  // namespace
+
 Status Win32FileSystem::Barrier(const std::string&) {
   std::vector<DWORD> errors(unflushed_.size(), 0);
-  std::atomic<std::size_t> next{0};
-  auto flush = [&] {
-    for (std::size_t i; (i = next++) < unflushed_.size();) errors[i] = FlushFile(unflushed_[i].first);
-  };
-  std::vector<std::thread> helpers;
+  FlushQueue queue{unflushed_, errors};
+  // Threads of the system's own (CreateThread): the C++ thread library of this tool chain
+  // imports functions that the oldest Windows we support lacks.
+  HANDLE helpers[kFlushThreads];
+  DWORD started = 0;
   const std::size_t wanted = std::min<std::size_t>(kFlushThreads, unflushed_.size());
-  try {
-    for (std::size_t t = 1; t < wanted; ++t) helpers.emplace_back(flush);
-  } catch (const std::system_error&) {
+  for (std::size_t t = 1; t < wanted; ++t) {
+    HANDLE h = CreateThread(nullptr, 0, &FlushQueue::Helper, &queue, 0, nullptr);
     // Fewer helpers, or none: the flushes still all happen, on the threads there are.
+    if (h == nullptr) break;
+    helpers[started++] = h;
   }
-  flush();
-  for (std::thread& t : helpers) t.join();
+  queue.Run();
+  if (started > 0) WaitForMultipleObjects(started, helpers, TRUE, INFINITE);
+  for (DWORD t = 0; t < started; ++t) CloseHandle(helpers[t]);
   for (std::size_t i = 0; i < errors.size(); ++i)
     if (errors[i] != 0) return SystemError(errors[i], "flush", unflushed_[i].second);
   unflushed_.clear();
@@ -303,9 +351,22 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
   if (!source) return source.error();
   auto target = Name(to, "rename");
   if (!target) return target.error();
-  if (MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Status::Ok();
-  return RenameError(LastError("rename", from), to);
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+  DWORD code = GetLastError();
+  // A read-only target stops MoveFileExA where a POSIX rename replaces it all the same. A file
+  // that has no other name loses nothing by losing its mark with its name, so the mark is taken
+  // off for the move (and put back if the move still fails). A second name of a file that lives
+  // on keeps its mark, and the rename fails as the system says.
+  const DWORD attributes = GetFileAttributesA(target->c_str());
+  if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) && NamesOf(*target) == 1 &&
+      SetFileAttributesA(target->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (MoveFileExA(source->c_str(), target->c_str(), kFlags)) return Status::Ok();
+    code = GetLastError();
+    SetFileAttributesA(target->c_str(), attributes);
+  }
+  return RenameError(SystemError(code, "rename", from), to);
 }
 
 }  // namespace

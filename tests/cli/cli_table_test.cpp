@@ -147,6 +147,7 @@ bool HasType(const json& value, const std::string& type) {
   if (type == "integer") return value.is_number_integer();
   if (type == "boolean") return value.is_boolean();
   if (type == "array") return value.is_array();
+  if (type == "object") return value.is_object();
   return false;
 }
 

@@ -71,6 +71,7 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {RunOutcome::WriteFailed, "write_failed", ""},
       {RunOutcome::SwitchFailed, "switch_failed", ""},
       {RunOutcome::DryRun, "dry_run", ""},
+      {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
   };
   ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
 }
@@ -151,6 +152,62 @@ TEST(MessagesTest, Boxes) {
        "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
        "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
        BoxIcon::Warning, BoxButtons::Ok},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.message.id, c.id);
+    EXPECT_EQ(c.message.text, c.text);
+    EXPECT_EQ(c.message.icon, c.icon);
+    EXPECT_EQ(c.message.buttons, c.buttons);
+  }
+}
+
+// A change another program made to the settings file during the switch: carried into the
+// per-user files, not carried, or not checked.
+TEST(MessagesTest, LateChangeBoxes) {
+  RunReport carried;
+  carried.late_change.found = true;
+  carried.late_change.updated = {{"u001", "C:\\K\\u001.ini", ""}, {"\x8e\x52\x93\x63", "C:\\K\\x.ini", ""}};
+  carried.late_change.skipped = {{"CON", SkipReason::DeviceName}, {"empty", SkipReason::NoKeys}};
+  RunReport not_carried;
+  not_carried.late_change.found = true;
+  not_carried.late_change.updated = {{"u001", "C:\\K\\u001.ini", ""}};
+  not_carried.late_change.errors = {
+      Error{Error::Kind::Io, "write", "C:\\K\\late.ini", 112, "ディスクに十分な空き領域がありません。"}};
+  RunReport unchecked;
+  unchecked.late_change.errors = {Error{Error::Kind::Io, "compare", "C:\\K\\KumoTaba.ini.old", 0, ""}};
+  RunReport nothing_carried;
+  nothing_carried.late_change.found = true;
+
+  const MessageCase cases[] = {
+      {"carried", DoneMessage(carried, kJapanese), MessageId::Done,
+       "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
+       "\n\n切り替えの間に\"KumoTaba.ini\"が変更されました。変更は\"KumoTaba.ini.old\"に入ったため、"
+       "次のユーザの設定ファイルに反映しました:\n・u001\n・山田"
+       "\n\n変更で追加または変更された次のユーザは変換しませんでした。"
+       "設定は\"KumoTaba.ini.old\"に残っています:"
+       "\n・CON : Windowsの予約名です",
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"a change that holds no user's settings", DoneMessage(nothing_carried, kJapanese), MessageId::Done,
+       "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
+       "\n\n切り替えの間に\"KumoTaba.ini\"が変更されました。変更は\"KumoTaba.ini.old\"に入ったため、"
+       "次のユーザの設定ファイルに反映しました:\n・(なし)",
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"not checked", DoneMessage(unchecked, kJapanese), MessageId::Done,
+       "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
+       "\n\nただし、切り替えの後で\"KumoTaba.ini.old\"を確認できませんでした:\n・C:\\K\\KumoTaba.ini.old"
+       "\n切り替えの間に\"KumoTaba.ini\"が変更されていた場合、その変更は\"KumoTaba.ini.old\"にだけあります。"
+       "KumoTabaを終了してから\"KumoTaba.ini.old\"を確認してください。",
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"not carried", LateChangeNotCarriedMessage(not_carried, kJapanese), MessageId::LateChangeNotCarried,
+       "変換は終了しましたが、変換中の変更を反映できませんでした\n\n切り替えの間に\"KumoTaba.ini\"が変更"
+       "されました。その変更は\"KumoTaba.ini.old\"にだけあります。次のファイルを読み書きできませんでした:"
+       "\n・C:\\K\\late.ini (ディスクに十分な空き領域がありません。)"
+       "\n\n次のユーザの設定ファイルには反映しました:\n・u001"
+       "\n\nKumoTabaを起動せずに、原因を取り除いてから、\"KumoTaba.ini.old\"を\"KumoTaba.ini\"に戻して"
+       " (今の\"KumoTaba.ini\"はマルチユーザモードの印だけを持つファイルです。置き換えてください)、"
+       "もう一度変換してください。ユーザごとの設定ファイルには\"KumoTaba.ini.old\"の内容が反映されます。",
+       BoxIcon::Error, BoxButtons::Ok},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.name);

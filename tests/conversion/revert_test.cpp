@@ -273,6 +273,21 @@ TEST_F(RevertTest, TheBackupIsKeptUnderAFreeName) {
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
 }
 
+// A read-only former file (KumoTaba.ini.old, and so its kept copy) is no obstacle to going back.
+TEST_F(RevertTest, AReadOnlyBackupIsNoObstacle) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  namespace fs = std::filesystem;
+  fs::permissions(dir.root() / "KumoTaba.ini.old",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted) << last_text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n");
+  EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), "[u001]\r\nA=1\r\n");
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  fs::permissions(dir.root() / "KumoTaba.ini.old.1", fs::perms::owner_write, fs::perm_options::add);
+}
+
 // A conversion stopped between its link and its rename, with an earlier kept backup of the same
 // bytes: the revert frees KumoTaba.ini.old, and the kept backup does not become a second name
 // of the settings file in use, which KumoTaba's next save in place would change.

@@ -266,6 +266,59 @@ TEST_F(RunTest, DataCopies) {
   }
 }
 
+// A FilePath that names the user's own data file already, as Windows finds names (letter case
+// ignored, in double-byte names too) or as a second name of that very file: nothing is copied
+// or reported, and FilePath stays exactly as it was. A different file that merely holds the
+// same bytes is another matter: it is taken as the copy an earlier run made.
+TEST_F(RunTest, ADataFileThatIsTheUsersOwnIsNotCopied) {
+  const std::string yamada = "\x8e\x52\x93\x63", ab = "\x82\x60\x82\x61";  // 山田, ＡＢ
+  const struct {
+    const char* name;
+    std::string user;
+    std::string file;       // the file FilePath names, in the folder (code page 932); "": none
+    const char* second;     // another name given to that file, or nullptr
+    std::string file_path;  // FilePath's file name
+    bool adopted;           // a different file at the user's data path, taken as the copy
+  } cases[] = {
+      {"the same name in other case", "u001", "U001.KVT", nullptr, "U001.KVT", false},
+      {"the same name in other case, not there", "u001", "", nullptr, "U001.KVT", false},
+      {"a Japanese name", yamada, yamada + ".KVT", nullptr, yamada + ".KVT", false},
+      {"full-width letters in other case", ab, "\x82\x81\x82\x82.kvt", nullptr, "\x82\x81\x82\x82.kvt",
+       false},  // ａｂ
+      {"a second name of the file", "u001", "u001.kvt", "shared.kvt", "shared.kvt", false},
+      {"a different file with the same bytes", "u001", "u001.kvt", nullptr, "shared.kvt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+    auto fs = RealFs();
+    const std::string file_path = dir.Path("") + c.file_path;
+    if (!c.file.empty()) ASSERT_TRUE(fs->WriteFileAtomic(dir.Path("") + c.file, "DATA"));
+    if (c.second) std::filesystem::create_hard_link(dir.root() / "u001.kvt", dir.root() / c.second);
+    if (c.adopted) ASSERT_TRUE(fs->WriteFileAtomic(file_path, "DATA"));
+    ASSERT_TRUE(fs->WriteFileAtomic(SettingsPath(), "[" + c.user + "]\r\nFilePath=" + file_path + "\r\n"));
+    const auto before = dir.Snapshot();
+
+    RunReport plan = DryRun(/*copy_data=*/true);
+    RunReport r = RunAll(/*copy_data=*/true);
+    EXPECT_EQ(Described(plan), Described(r));
+    ASSERT_EQ(r.outcome, RunOutcome::Converted);
+    EXPECT_TRUE(r.copy_problems.empty());
+    ASSERT_EQ(r.converted.size(), 1u);
+    const std::string own = dir.Path("") + c.user + ".kvt";
+    EXPECT_EQ(r.converted[0].data_file, c.adopted ? own : "");
+    auto user_file = fs->ReadFile(dir.Path("") + c.user + ".ini");
+    ASSERT_TRUE(user_file.ok());
+    EXPECT_EQ(Profile::Parse(*user_file, code_page).Value(c.user, "FilePath"), c.adopted ? own : file_path);
+    // No data file was made or changed: the folder holds what it held, and the converted files.
+    auto after = dir.Snapshot();
+    for (const auto& [name, bytes] : before)
+      if (name != "KumoTaba.ini") EXPECT_EQ(after[name], bytes) << name;
+    EXPECT_EQ(after.size(), before.size() + 2);  // the per-user file and the backup
+  }
+}
+
 TEST_F(RunTest, ConvertsInListOrderAndAsksForTheCheckBoxPerUser) {
   dir.Write("KumoTaba.ini",
             "[b]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n[a]\r\nFilePath=" + dir.Path("s.kvt") + "\r\n");

@@ -148,6 +148,31 @@ TEST_F(FilesTest, LinkGivesTheSameFileASecondName) {
   EXPECT_TRUE(std::filesystem::equivalent(Disk("KumoTaba.ini"), Disk("KumoTaba.ini.old")));
 }
 
+TEST_F(FilesTest, SameFileKnowsAFileUnderAnySpellingOrName) {
+  Put("U001.KVT", "data");
+  Put("other.kvt", "data");  // the same bytes, another file
+  std::filesystem::create_hard_link(Disk("U001.KVT"), Disk("second.kvt"));
+  Put("山田.KVT", "data");
+  const struct {
+    const char* a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {"U001.KVT", "u001.kvt", true},        {"U001.KVT", "second.kvt", true},
+      {"U001.KVT", "other.kvt", false},      {"U001.KVT", "missing.kvt", false},
+      {"missing.kvt", "missing.kvt", false}, {"U001.KVT", "\x8e\x52\x93\x63.kvt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    auto same = fs_->SameFile(At(c.a), At(c.b));
+    ASSERT_TRUE(same.ok()) << same.error().detail;
+    EXPECT_EQ(*same, c.same);
+  }
+  auto yamada = fs_->SameFile(At("\x8e\x52\x93\x63.KVT"), At("\x8e\x52\x93\x63.kvt"));  // 山田.KVT
+  ASSERT_TRUE(yamada.ok());
+  EXPECT_TRUE(*yamada);
+}
+
 TEST_F(FilesTest, RenameReplacesTheTarget) {
   Put("KumoTaba.ini", "old");
   Put("KumoTaba.ini.q4t-new", "fresh");

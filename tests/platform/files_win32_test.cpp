@@ -114,6 +114,20 @@ TEST_F(FilesTest, CopyOfAReadOnlyFileIsFlushedAndKeepsItsAttribute) {
     SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A POSIX rename replaces a read-only file, and so does ours on Windows, where MoveFileExA
+// refuses (Wine's does not, so there this holds either way). The file moved keeps its own mark.
+TEST_F(FilesTest, RenameReplacesAReadOnlyTarget) {
+  Put("KumoTaba.ini.old", "former");
+  Put("KumoTaba.ini.old.1", "former");
+  ASSERT_TRUE(SetFileAttributesA(At("KumoTaba.ini.old").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesA(At("KumoTaba.ini.old.1").c_str(), FILE_ATTRIBUTE_READONLY));
+  Status s = fs_->RenameReplace(At("KumoTaba.ini.old"), At("KumoTaba.ini.old.1"));
+  ASSERT_TRUE(s.ok()) << s.error().Describe();
+  EXPECT_EQ(AllFiles(), (Files{{"KumoTaba.ini.old.1", "former"}}));
+  EXPECT_TRUE(GetFileAttributesA(At("KumoTaba.ini.old.1").c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(At("KumoTaba.ini.old.1").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FilesTest, NamesInAnotherCodePageAreConvertedForTheSystem) {
   ASSERT_EQ(GetACP(), 932u) << "run under the Japanese locale";
   Reopen({65001, {}});

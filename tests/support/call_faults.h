@@ -76,6 +76,10 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("list", f)) return *e;
     return real_.ListFiles(f);
   }
+  Result<bool> SameFile(const std::string& a, const std::string& b) override {
+    if (auto e = Enter("identify", b)) return *e;
+    return real_.SameFile(a, b);
+  }
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     if (auto e = Enter("write", p)) return *e;
     return real_.WriteFileAtomic(p, b);

@@ -28,6 +28,7 @@ class FaultyFileSystem : public FileSystem {
   }
 
   Result<std::vector<std::string>> ListFiles(const std::string& f) override { return real_->ListFiles(f); }
+  Result<bool> SameFile(const std::string& a, const std::string& b) override { return real_->SameFile(a, b); }
 
   Status WriteFileAtomic(const std::string& p, std::string_view b) override {
     return Allowed(p) ? real_->WriteFileAtomic(p, b) : Refused(p);

@@ -248,6 +248,10 @@ std::vector<ReadCase> ReadCases() {
        true,
        {Keys("a"), Keys("a]b]c"), Keys("tail]text"), Keys("c"), Value("x", "k")}},
       {"nul_bytes.ini", true, {Value("s", "b"), Value("s", "d"), Value("t", "k"), Value("t\x01u", "k")}},
+      {"nul_after_white_space.ini",
+       true,
+       {Value("s", "Name"), Value("s", "Name\t"), Value("s", "Key"), Value("s", "Only"), Keys("t"),
+        Keys("t ")}},
       {"integers.ini", true, {Int("i", "missing", -3), Int("nowhere", "plain", 5)}},
       {"dbcs_trail_bytes.ini",
        true,
@@ -272,6 +276,23 @@ TEST_F(ProfileDifferential, ReadsAsTheRealFunctions) {
   for (const ReadCase& c : ReadCases()) {
     SCOPED_TRACE(c.fixture);
     ExpectSameAnswers(Fixture(c.fixture), c.values_comparable, c.extra);
+  }
+}
+
+// Every key of a section with its value in one pass (what a conversion copies) is what the real
+// functions answer for the listed names one by one, with "" for a name they do not find.
+TEST_F(ProfileDifferential, EntriesAreTheRealAnswersKeyByKey) {
+  for (const ReadCase& c : ReadCases()) {
+    if (!c.values_comparable) continue;
+    SCOPED_TRACE(c.fixture);
+    const std::string bytes = Fixture(c.fixture);
+    Kernel32Reader real(Copy(bytes));
+    const Profile ours = Profile::Parse(bytes, CodePage::Japanese());
+    for (const std::string& s : real.SectionNames()) {
+      std::vector<std::pair<std::string, std::string>> expected;
+      for (const std::string& k : real.KeyNames(s)) expected.emplace_back(k, real.Value(s, k).value_or(""));
+      EXPECT_EQ(ours.Entries(s), expected) << "[" << Escaped(s) << "]";
+    }
   }
 }
 

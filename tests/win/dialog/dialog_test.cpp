@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +101,9 @@ TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
   EXPECT_TRUE(view.exit.enabled);
   EXPECT_EQ(Utf8(view.exit.text), Utf8(kExitCaption));
   EXPECT_EQ(view.focus_id, IDCANCEL);
+  // Nothing to go back to: the check box keeps its row, the revert button stays hidden.
+  EXPECT_TRUE(view.copy_data.visible);
+  EXPECT_FALSE(view.revert.visible);
   ExpectTextsFit(view);
 
   app->Click(IDCANCEL);
@@ -208,6 +213,8 @@ TEST_P(ReadyState, ListsEveryUserSortedAndOffersTheConversion) {
   EXPECT_EQ(view.copy_data_check, BST_UNCHECKED);
   EXPECT_TRUE(view.exit.enabled);
   EXPECT_EQ(view.focus_id, IDOK);
+  EXPECT_TRUE(view.copy_data.visible);
+  EXPECT_FALSE(view.revert.visible);
   ExpectTextsFit(view);
   ExpectLayoutMatchesTemplate(app->dialog());
   ExpectCentredInWorkArea(app->dialog());
@@ -351,6 +358,336 @@ TEST(Dialog, F1AsksTheHelpEngineForTheDialogsContextInTheHelpFileBesideTheProgra
   app->Click(IDCANCEL);
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(engine.requests().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Going back to single-user mode.
+
+const std::wstring kRevertCaption = L"シングルユーザモードに戻す";
+const std::string kMarker = "[Default]\r\nMU=1\r\n";
+
+// A folder converted before: the marker file, the former file beside it, the users' files.
+void ConvertedBefore(Installation& inst) {
+  inst.Settings(kMarker);
+  WriteBytes(inst.folder / L"KumoTaba.ini.old", TwoUsers(inst));
+  WriteBytes(inst.folder / L"u001.ini", Ini({"[u001]", "Name=一郎", "Color=5"}));
+  WriteBytes(inst.folder / L"u002.ini", Ini({"[u002]", "Name=二郎"}));
+}
+
+// What the revert of `inst`'s folder reports, to build the expected texts from.
+q4t::RevertReport RevertOf(const Installation& inst) {
+  q4t::RevertReport r;
+  r.settings_path = Sjis(inst.folder / L"KumoTaba.ini");
+  r.backup_path = r.settings_path + ".old";
+  r.kept_backup_path = r.backup_path + ".1";
+  return r;
+}
+
+TEST(Revert, TheButtonTakesTheCheckBoxsRowInAConvertedFolderWithItsFormerFile) {
+  Installation inst(L"revert-state");
+  ConvertedBefore(inst);
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  const DialogView view = app->Read();
+  app->Screenshot("state-multi-user-revert");
+
+  EXPECT_EQ(Utf8(view.convert.text), Utf8(kMultiUser));
+  EXPECT_FALSE(view.convert.enabled);
+  EXPECT_TRUE(view.users.empty());
+  EXPECT_FALSE(view.copy_data.visible);
+  EXPECT_TRUE(view.revert.visible);
+  EXPECT_TRUE(view.revert.enabled);
+  EXPECT_EQ(Utf8(view.revert.text), Utf8(kRevertCaption));
+  EXPECT_TRUE(view.exit.enabled);
+  EXPECT_EQ(view.focus_id, IDCANCEL);
+  ExpectTextsFit(view);
+  ExpectLayoutMatchesTemplate(app->dialog());
+  app->Key(VK_ESCAPE);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+TEST(Revert, TheCommandDoesNothingWhereTheButtonIsHidden) {
+  Installation inst(L"revert-hidden");
+  inst.Settings(kMarker);  // converted, but the former file has gone
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  EXPECT_FALSE(app->Read().revert.visible);
+  app->Command(IDC_REVERT);
+  ExpectNoFurtherBox(*app);
+  EXPECT_TRUE(app->Running());
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
+TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
+  Installation inst(L"revert-cancel");
+  ConvertedBefore(inst);
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(IDC_REVERT);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(RevertOf(inst), 932).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDCANCEL);
+  ExpectNoFurtherBox(*app);
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  const DialogView view = app->Read();
+  EXPECT_TRUE(view.revert.visible);
+  EXPECT_TRUE(view.revert.enabled);
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string marker;
+  std::string backup;  // empty: the installation's two users
+  std::function<void(q4t::RevertReport&)> expect;
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RevertRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
+  const RefusalCase& c = GetParam();
+  Installation inst(L"revert-refused");
+  ConvertedBefore(inst);
+  inst.Settings(c.marker);
+  if (!c.backup.empty()) WriteBytes(inst.folder / L"KumoTaba.ini.old", c.backup);
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  ASSERT_TRUE(app->Read().revert.visible);
+
+  q4t::RevertReport report = RevertOf(inst);
+  c.expect(report);
+  app->Click(IDC_REVERT);
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
+            std::string("revert-refused-") + c.name);
+  ExpectNoFurtherBox(*app);
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  EXPECT_TRUE(app->Read().revert.visible);
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Revert, RevertRefusal,
+    ::testing::Values(RefusalCase{"marker-holds-more", kMarker + "[u009]\r\nName=x\r\n", "",
+                                  [](q4t::RevertReport& r) {
+                                    r.outcome = q4t::RevertOutcome::MarkerHoldsMore;
+                                    r.marker_extra = {"[u009]", "Name=x"};
+                                  }},
+                      RefusalCase{
+                          "backup-multi-user", kMarker, kMarker + "[u001]\r\nName=a\r\n",
+                          [](q4t::RevertReport& r) { r.outcome = q4t::RevertOutcome::BackupMultiUser; }}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+// Convert, let users change their settings, go back from the dialog, convert again.
+TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
+  Installation inst(L"round-trip");
+  inst.Settings(TwoUsers(inst));
+  {
+    auto app = inst.Start();
+    ASSERT_TRUE(app) << inst.start_error;
+    app->Click(IDOK);
+    ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+    ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
+    EXPECT_TRUE(app->WaitForExit());
+  }
+  // In multi-user mode: u001 changes a setting, u003 is added, u002's file is lost, and a file
+  // of another kind lies in the folder.
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"u001", L"Color", L"7", (inst.folder / L"u001.ini").c_str()));
+  WriteBytes(inst.folder / L"u003.ini", Ini({"[u003]", "Name=三郎"}));
+  ASSERT_TRUE(::DeleteFileW((inst.folder / L"u002.ini").c_str()));
+  WriteBytes(inst.folder / L"notes.ini", Ini({"[a]", "x=1", "[b]", "y=2"}));
+
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  ASSERT_TRUE(app->Read().revert.visible);
+  q4t::RevertReport report = RevertOf(inst);
+  report.reverted = {{"u001", Sjis(inst.folder / L"u001.ini"), false, true},
+                     {"u003", Sjis(inst.folder / L"u003.ini"), true, true}};
+  report.kept = {{"u002", q4t::KeptReason::NoUserFile, std::nullopt, ""}};
+  report.left_alone = {{Sjis(inst.folder / L"notes.ini"), q4t::LeftAloneReason::NotOneSection, ""}};
+  app->Click(IDC_REVERT);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+            IDOK, "revert-confirm");
+  report.outcome = q4t::RevertOutcome::Reverted;
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK,
+            "revert-done");
+
+  // Single-user again, in the same dialog: the users of the file as it is now, shown once the
+  // run's thread has ended after the final box.
+  EXPECT_TRUE(WaitFor(10000, [&] { return ReadControl(app->dialog(), IDOK).enabled; }));
+  const DialogView view = app->Read();
+  app->Screenshot("reverted-ready");
+  EXPECT_EQ(view.users, (std::vector<std::wstring>{L"u001", L"u002", L"u003"}));
+  EXPECT_EQ(Utf8(view.convert.text), Utf8(kConvertCaption));
+  EXPECT_TRUE(view.convert.enabled);
+  EXPECT_TRUE(view.copy_data.visible);
+  EXPECT_TRUE(view.copy_data.enabled);
+  EXPECT_FALSE(view.revert.visible);
+  EXPECT_EQ(view.focus_id, IDOK);
+  const std::string shared = Sjis(inst.folder / L"data\\shared.kvt");
+  const ProfileView single_user = {{"u001", {{"FilePath", shared}, {"Name", Sjis(L"一郎")}, {"Color", "7"}}},
+                                   {"u002", {{"FilePath", shared}, {"Name", Sjis(L"二郎")}}},
+                                   {"u003", {{"Name", Sjis(L"三郎")}}}};
+  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), single_user);
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old.1"), TwoUsers(inst));
+  EXPECT_FALSE(ReadBytes(inst.folder / L"KumoTaba.ini.old").has_value());
+
+  // And converted again from there: every user's file holds what the single-user file held.
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
+  EXPECT_TRUE(app->WaitForExit());
+  for (const auto& [id, keys] : single_user) {
+    const std::wstring file = inst.folder / (Wide(id) + L".ini");
+    EXPECT_EQ(ReadProfile(file), (ProfileView{{id, keys}})) << id;
+  }
+  EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), (ProfileView{{"Default", {{"MU", "1"}}}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long runs: the window answers throughout and shows how far the run is.
+
+// `users` users of 20 settings each.
+std::string ManyUsers(int users) {
+  std::string ini;
+  char line[64];
+  for (int u = 1; u <= users; ++u) {
+    std::snprintf(line, sizeof line, "[user%05d]\r\n", u);
+    ini += line;
+    for (int k = 1; k <= 20; ++k) {
+      std::snprintf(line, sizeof line, "Key%02d=value %d of user %d\r\n", k, k, u);
+      ini += line;
+    }
+  }
+  return ini;
+}
+
+struct Watched {
+  DWORD slowest_answer_ms = 0;
+  std::vector<std::wstring> texts;  // the run's button, each new text once
+  std::optional<BoxView> box;       // the box that ended the watch
+  std::string slow;                 // when answers took longer than a tenth of a second
+};
+
+// Asks the dialog every 100 ms until a box appears: how long it takes to answer, and what the
+// button of the run shows. `meanwhile` runs once, as soon as the progress shows.
+Watched WatchRun(const AppSession& app, int button_id, const std::string& screenshot,
+                 const std::function<void()>& meanwhile) {
+  Watched w;
+  bool poked = false, first = true;
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 300000) {
+    const DWORD asked = ::GetTickCount();
+    DWORD_PTR ignored = 0;
+    const LRESULT answered = ::SendMessageTimeoutW(app.dialog(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    const DWORD took = answered ? ::GetTickCount() - asked : 5000;
+    // The first answer after a box waits for the box to be taken down, which under Wine on a
+    // busy machine has taken two seconds; the run is measured from the next one on.
+    if (!first) w.slowest_answer_ms = std::max(w.slowest_answer_ms, took);
+    first = false;
+    const std::wstring text = ReadControl(app.dialog(), button_id).text;
+    if (took > 100)
+      w.slow +=
+          std::to_string(asked - start) + " ms: " + std::to_string(took) + " ms at " + Utf8(text) + "\n";
+    if (w.texts.empty() || w.texts.back() != text) w.texts.push_back(text);
+    if (!poked && w.texts.size() > 1) {
+      poked = true;
+      app.Screenshot(screenshot);
+      meanwhile();
+    }
+    w.box = app.WaitForBox(100);
+    if (w.box || !app.Running()) break;
+  }
+  return w;
+}
+
+// The counts the progress texts show ("変換中 1,234 / 5,000"), in the order they were shown.
+std::vector<int> CountsIn(const std::vector<std::wstring>& texts, const std::wstring& label) {
+  std::vector<int> counts;
+  for (const std::wstring& text : texts) {
+    if (text.rfind(label + L" ", 0) != 0) continue;
+    std::wstring digits;
+    for (wchar_t c : text.substr(label.size() + 1)) {
+      if (c == L'/') break;
+      if (c >= L'0' && c <= L'9') digits.push_back(c);
+    }
+    counts.push_back(std::stoi(digits));
+  }
+  return counts;
+}
+
+TEST(LongRun, TheWindowAnswersShowsTheProgressAndStartsNothingElseBothWays) {
+  Installation inst(L"long-run");
+  constexpr int kUsers = 5000;
+  const std::string original = ManyUsers(kUsers);
+  inst.Settings(original);
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  ASSERT_EQ(app->Read().users.size(), static_cast<std::size_t>(kUsers));
+
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  // Once the progress shows, every way to a second action or to leaving is tried; none may
+  // do anything (the guide says so).
+  const Watched converting = WatchRun(*app, IDOK, "progress-convert", [&] {
+    app->Key(VK_ESCAPE);
+    app->CloseBox();
+    app->Command(IDCANCEL);
+    app->Command(IDOK);
+    app->Command(IDC_COPY_DATA);
+    app->Click(IDC_COPY_DATA);
+  });
+  EXPECT_LT(converting.slowest_answer_ms, 1000u) << converting.slow;
+  const std::vector<int> counts = CountsIn(converting.texts, L"変換中");
+  ASSERT_GE(counts.size(), 2u) << "the progress did not advance: " << Utf8(converting.texts.back());
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_LT(counts.front(), counts.back());
+  EXPECT_NE(converting.texts[1].find(L" / 5,000"), std::wstring::npos) << Utf8(converting.texts[1]);
+  ASSERT_TRUE(converting.box.has_value()) << "the run did not end";
+  EXPECT_EQ(Utf8(converting.box->text), Utf8(kDone));
+  EXPECT_EQ(app->Read().copy_data_check, BST_UNCHECKED);
+  ASSERT_TRUE(app->Answer(*converting.box, IDOK));
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old"), original);
+  EXPECT_EQ(ReadProfile(inst.folder / L"user05000.ini")["user05000"]["Key20"], "value 20 of user 5000");
+
+  // And back: the revert reads every user's file before it asks.
+  auto back = inst.Start();
+  ASSERT_TRUE(back) << inst.start_error;
+  back->Click(IDC_REVERT);
+  const Watched reading = WatchRun(*back, IDC_REVERT, "progress-revert", [&] {
+    back->Key(VK_ESCAPE);
+    back->CloseBox();
+  });
+  EXPECT_LT(reading.slowest_answer_ms, 1000u) << reading.slow;
+  const std::vector<int> read_counts = CountsIn(reading.texts, L"読み込み中");
+  EXPECT_TRUE(std::is_sorted(read_counts.begin(), read_counts.end()));
+  ASSERT_TRUE(reading.box.has_value()) << "no confirmation";
+  EXPECT_EQ(reading.box->buttons, (std::vector<int>{IDOK, IDCANCEL}));
+  ASSERT_TRUE(back->Answer(*reading.box, IDOK));
+  const Watched switching = WatchRun(*back, IDC_REVERT, "progress-switch", [] {});
+  EXPECT_LT(switching.slowest_answer_ms, 1000u) << switching.slow;
+  ASSERT_TRUE(switching.box.has_value()) << "the revert did not end";
+  EXPECT_EQ(switching.box->icon, BoxIcon::Information) << Utf8(switching.box->text);
+  ASSERT_TRUE(back->Answer(*switching.box, IDOK));
+  EXPECT_TRUE(WaitFor(60000, [&] { return ReadControl(back->dialog(), IDOK).enabled; }));
+  EXPECT_EQ(back->Read().users.size(), static_cast<std::size_t>(kUsers));
+  back->Click(IDCANCEL);
+  EXPECT_TRUE(back->WaitForExit());
+  EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 # The release zip as a user meets it: unpacked into a fresh folder, beside a copy of the
-# sample installation, and the Q4T.exe it holds driven through one conversion with data
-# copies by package_run_test.
+# sample installation; the Q4T.exe it holds driven through one conversion with data copies by
+# package_run_test, the folder checked, and then the q4t-convert.exe it holds taken through
+# the way back.
 #   cmake -DZIP=... -DWORK=... -DSAMPLE=... -DGUI_RUN=... -DBITS=... -DDRIVER=... -P package_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -10,13 +11,16 @@ if(NOT rc EQUAL 0)
 endif()
 get_filename_component(name ${ZIP} NAME_WLE)
 set(folder ${WORK}/${name})
-if(NOT EXISTS ${folder}/Q4T.exe)
-  message(FATAL_ERROR "${ZIP} holds no ${name}/Q4T.exe")
-endif()
+foreach(exe Q4T.exe q4t-convert.exe)
+  if(NOT EXISTS ${folder}/${exe})
+    message(FATAL_ERROR "${ZIP} holds no ${name}/${exe}")
+  endif()
+endforeach()
 file(COPY ${SAMPLE}/ DESTINATION ${folder})
 string(REPLACE "/" "\\" windows_folder "Z:${folder}")
 set(ENV{Q4T_PACKAGE_FOLDER} "${windows_folder}")
-execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} --gtest_filter=ShippedPackage.Converts*
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 77)
   message("${err}")
   cmake_language(EXIT 77)
@@ -26,3 +30,8 @@ if(NOT rc EQUAL 0)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../../sample_converted.cmake)
 check_sample_converted(${folder} ${SAMPLE} "${out}")
+execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} --gtest_filter=ShippedPackage.TheCommandLine*
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the shipped q4t-convert.exe did not take the folder back (exit ${rc})\n${out}\n${err}")
+endif()

@@ -91,6 +91,7 @@ DialogView ReadDialog(HWND dialog, DWORD thread_id) {
   view.list = ReadControl(dialog, IDC_USER_LIST);
   view.label = ReadControl(dialog, -1);
   view.copy_data = ReadControl(dialog, IDC_COPY_DATA);
+  view.revert = ReadControl(dialog, IDC_REVERT);
   HWND check = ::GetDlgItem(dialog, IDC_COPY_DATA);
   if (check != nullptr) view.copy_data_check = static_cast<int>(Send(check, BM_GETCHECK));
   HWND list = ::GetDlgItem(dialog, IDC_USER_LIST);

@@ -28,6 +28,7 @@ struct DialogView {
   ControlView list;       // IDC_USER_LIST
   ControlView label;      // the static text
   ControlView copy_data;  // IDC_COPY_DATA
+  ControlView revert;     // IDC_REVERT
   int copy_data_check = -1;
   std::vector<std::wstring> users;  // the list entries in their order
   int focus_id = 0;                 // control id of the focused window, 0 for none

@@ -17,7 +17,7 @@
 namespace dialog_test {
 // The numbers the resources are known by: the other dialog tests use the names.
 static_assert(IDD_CONVERT_DIALOG == 102 && IDI_APP_ICON == 128 && IDC_USER_LIST == 1001 &&
-              IDC_COPY_DATA == 1002);
+              IDC_COPY_DATA == 1002 && IDC_REVERT == 1003);
 
 namespace {
 
@@ -174,6 +174,9 @@ TEST(Resources, DialogTemplate102IsTheExtendedTemplateOfTheConversionDialog) {
       {0, 0, child | SS_LEFT | WS_GROUP, 7, 7, 68, 8, -1, L"STATIC", L"現在利用中のユーザ : ", 0},
       {0, 0, child | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 133, 156, 10, IDC_COPY_DATA, L"BUTTON",
        L"既存のデータファイルもユーザごとに複製", 0},
+      // Hidden: the dialog shows it only where there is something to go back to.
+      {0, 0, WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP, 7, 131, 156, 14, IDC_REVERT, L"BUTTON",
+       L"シングルユーザモードに戻す", 0},
   };
   EXPECT_EQ(items, expected);
 }

@@ -64,6 +64,7 @@ const TemplateControl kTemplate[] = {
     {IDC_USER_LIST, "list", {7, 19, 156, 110}},
     {-1, "label", {7, 7, 68, 8}},
     {IDC_COPY_DATA, "copy data", {7, 133, 156, 10}},
+    {IDC_REVERT, "revert", {7, 131, 156, 14}},
 };
 
 }  // namespace
@@ -76,6 +77,8 @@ void ExpectTextsFit(const DialogView& view) {
   EXPECT_LE(font.Width(view.convert.text) + kButtonMargin, view.convert.rect.right)
       << "convert button: " << Utf8(view.convert.text);
   EXPECT_LE(font.Width(view.exit.text) + kButtonMargin, view.exit.rect.right) << "exit button";
+  EXPECT_LE(font.Width(view.revert.text) + kButtonMargin, view.revert.rect.right)
+      << "revert button: " << Utf8(view.revert.text);
   for (const std::wstring& user : view.users) {
     EXPECT_LE(font.Width(user), view.list.rect.right) << "list entry: " << Utf8(user);
   }
