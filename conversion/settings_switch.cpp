@@ -60,11 +60,15 @@ SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_tra
   if (Status s = fs.Barrier(folder); !s) return Failed(s.error());
 
   // The backup is the settings file itself (a second name), or a copy of it. Anything written
-  // to it since it was read, up to this moment, stops the run with nothing switched. A backup
-  // that holds a newer file is taken by a rerun for the trace of step 2.
-  auto same = fs.ContentEquals(backup, former);
-  if (!same) return Failed(same.error());
-  if (!*same) return Ended(SwitchResult::Outcome::SettingsChanged);
+  // to either since it was read, up to this moment, stops the run with nothing switched. A
+  // backup that holds a newer file is taken by a rerun for the trace of step 2. Where the
+  // backup is a copy, a write to the settings file after the copy is seen only in the settings
+  // file itself, which is why it is compared last, just before the rename.
+  for (const std::string* path : {&backup, &settings_path}) {
+    auto same = fs.ContentEquals(*path, former);
+    if (!same) return Failed(same.error());
+    if (!*same) return Ended(SwitchResult::Outcome::SettingsChanged);
+  }
   if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
 
   // The switch has happened: nothing from here on can undo it, so what goes wrong is reported

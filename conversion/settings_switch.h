@@ -7,8 +7,9 @@
 //      links), never replacing anything;
 //   3. one barrier puts the fresh file, the backup and every per-user file written before on
 //      disk;
-//   4. the backup is compared with what was read: the last step before the rename, so that a
-//      program writing to the settings file until then is seen;
+//   4. the backup, then the settings file, are compared with what was read: the last step
+//      before the rename, so that a program writing to the settings file until then is seen
+//      (where the backup is a copy, a write after the copy is only in the settings file);
 //   5. the fresh file is renamed over the settings path, and a barrier follows;
 //   6. the backup is compared once more: a program that held the settings file open across the
 //      rename wrote into what is now the backup, and the run must carry that change on.

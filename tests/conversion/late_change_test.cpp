@@ -186,6 +186,49 @@ TEST_F(LateChangeTest, AWriteAtAnyMomentEndsInTheSettingsFileOrInAPerUserFile) {
 #endif
 }
 
+// Where the file system has no second names, the backup is a copy: a write to the settings file
+// after the copy is not in the backup, and the run must see it in the settings file itself
+// before the rename rather than switch it away.
+class CopiedBackupFileSystem : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  Status LinkNoReplace(const std::string& existing, const std::string& link) override {
+    return FaultyFileSystem::CopyNoReplace(existing, link);
+  }
+};
+
+TEST_F(LateChangeTest, AWriteBeforeTheRenameIsNotLostWhereTheBackupIsACopy) {
+  const std::string late = "[late0001]\r\nA=late\r\n";
+  int reached_writes = 0;
+  for (int k = 1; k < 40; ++k) {
+    Reset();
+    ProbeResult probe = Probe();
+    HeldOpenWriter writer(SettingsPath(), late);
+    ASSERT_TRUE(writer.opened());
+    CopiedBackupFileSystem fs(RealFs());
+    bool reached = false, renaming = false;
+    fs.before_change = [&](int n, const std::string& path) {
+      if (path == SettingsPath()) renaming = true;
+      // From the rename on, the writer's file has no name any more: that window is the one no
+      // program can close where there are no second names.
+      if (n == k && !renaming) {
+        reached = true;
+        writer.Rewrite();
+      }
+      return true;
+    };
+    ScriptedFrontEnd ui({"u001", "u002"});
+    RunReport r = RunConversion(fs, probe, code_page, ui);
+    if (renaming && !reached) break;
+    SCOPED_TRACE("written before change " + std::to_string(k));
+    ASSERT_TRUE(writer.wrote());
+    ++reached_writes;
+    EXPECT_EQ(r.outcome, RunOutcome::SettingsChanged);
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
+  }
+  EXPECT_EQ(reached_writes, 5);  // two users, the fresh file, the backup, the barrier
+}
+
 // After the rename: a changed user is merged into its file, a new one converted, an unsafe ID
 // skipped with the reason, a user whose section did not change left alone.
 TEST_F(LateChangeTest, TheLateVersionIsCarriedAsARerunWould) {

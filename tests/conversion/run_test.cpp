@@ -294,9 +294,13 @@ TEST_F(RunTest, ADataFileThatIsTheUsersOwnIsNotCopied) {
     std::filesystem::create_directories(dir.root());
     auto fs = RealFs();
     const std::string file_path = dir.Path("") + c.file_path;
-    if (!c.file.empty()) ASSERT_TRUE(fs->WriteFileAtomic(dir.Path("") + c.file, "DATA"));
+    if (!c.file.empty()) {
+      ASSERT_TRUE(fs->WriteFileAtomic(dir.Path("") + c.file, "DATA"));
+    }
     if (c.second) std::filesystem::create_hard_link(dir.root() / "u001.kvt", dir.root() / c.second);
-    if (c.adopted) ASSERT_TRUE(fs->WriteFileAtomic(file_path, "DATA"));
+    if (c.adopted) {
+      ASSERT_TRUE(fs->WriteFileAtomic(file_path, "DATA"));
+    }
     ASSERT_TRUE(fs->WriteFileAtomic(SettingsPath(), "[" + c.user + "]\r\nFilePath=" + file_path + "\r\n"));
     const auto before = dir.Snapshot();
 
@@ -313,8 +317,11 @@ TEST_F(RunTest, ADataFileThatIsTheUsersOwnIsNotCopied) {
     EXPECT_EQ(Profile::Parse(*user_file, code_page).Value(c.user, "FilePath"), c.adopted ? own : file_path);
     // No data file was made or changed: the folder holds what it held, and the converted files.
     auto after = dir.Snapshot();
-    for (const auto& [name, bytes] : before)
-      if (name != "KumoTaba.ini") EXPECT_EQ(after[name], bytes) << name;
+    for (const auto& [name, bytes] : before) {
+      if (name != "KumoTaba.ini") {
+        EXPECT_EQ(after[name], bytes) << name;
+      }
+    }
     EXPECT_EQ(after.size(), before.size() + 2);  // the per-user file and the backup
   }
 }
