@@ -1,8 +1,12 @@
+#include <filesystem>
 #include <string>
 
 #include "cli/command_host.h"
+#include "cli/command_texts.h"
+#include "cli/folder_checks.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/reporter.h"
 #include "cli/revert_command.h"
 #include "cli/terminal_front_end.h"
 #include "conversion/conversion_run.h"
@@ -31,64 +35,149 @@ int ExitCodeOf(RunOutcome outcome) {
   return kAborted;
 }
 
-// A usage error found once the options are known: said on standard error and, with --json,
-// as the object on standard output.
-int UsageError(CommandHost& host, const Options& o, const std::string& message) {
-  host.Write(Stream::Err, "q4t-convert: " + message + "\n");
-  if (o.json) host.Write(Stream::Out, UsageErrorJson(message, kUsage));
-  return kUsage;
+// An argument as the user typed it, in UTF-8: Windows hands it over in the ANSI code page.
+std::string ArgForDisplay(const std::string& arg) {
+#ifdef _WIN32
+  return AnsiToUtf8ForDisplay(arg, DefaultAnsiCodePage());
+#else
+  return arg;
+#endif
+}
+
+// What the advice after the probe's status text says: the file and what to do next.
+CliText AdviceFor(SettingsState state) {
+  switch (state) {
+    case SettingsState::NoSettingsFile: return CliText::NoSettingsFile;
+    case SettingsState::AlreadyMultiUser: return CliText::AlreadyMultiUser;
+    case SettingsState::NoUsers:
+    case SettingsState::Ready: return CliText::NoUsers;
+    case SettingsState::PathTooLong: return CliText::PathTooLong;
+  }
+  return CliText::NoUsers;
+}
+
+// Large settings files take a moment to read: a word on the terminal meanwhile.
+void SayReading(CommandHost& host, Language language, const std::string& settings_file) {
+  if (!host.IsTerminal(Stream::Err)) return;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(kSettingsFileName, ec);
+  if (ec || size < (4u << 20)) return;
+  host.Write(Stream::Err, Say(language, CliText::Reading, {settings_file}) + "\n");
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, CommandHost& host) {
-  ParseOutcome parsed = ParseOptions(argc, argv);
-  const Options& o = parsed.options;
+  const Language language = ChooseLanguage();
+  ParseOutcome parsed = ParseOptions(argc, argv, language);
+  Options& o = parsed.options;
+  Reporter reporter(host, language, o.json);
+  CommandReport command;
+  command.revert = o.revert;
+  command.folder = ArgForDisplay(o.folder);
+  command.settings_file = InFolder(command.folder, kSettingsFileName);
+  unsigned code_page = o.code_page ? o.code_page : DefaultAnsiCodePage();
+  auto finish = [&](std::string outcome, int code) {
+    command.outcome = std::move(outcome);
+    command.exit_code = code;
+    command.messages = reporter.messages();
+    if (o.json) host.Write(Stream::Out, JsonReport(command, code_page));
+    return code;
+  };
+
   if (!parsed.error.empty()) {
-    host.Write(Stream::Err, "q4t-convert: " + parsed.error + "\n\n" + HelpText());
-    if (o.json) host.Write(Stream::Out, UsageErrorJson(parsed.error, kUsage));  // when it was read
-    return kUsage;
+    reporter.Tell(parsed.error, true);
+    reporter.Tell(CliText::UsageHint, {}, true);
+    return finish("usage_error", kUsage);
   }
+  // With --json the object stays alone on standard output: the text goes beside it.
   if (o.help) {
-    host.Write(Stream::Out, HelpText());
-    return kConverted;
+    reporter.Print(Say(language, CliText::Help));
+    return finish("help", kConverted);
   }
   if (o.version) {
-    host.Write(Stream::Out, "q4t-convert " Q4T_VERSION "\n");
-    return kConverted;
+    reporter.Print("q4t-convert " Q4T_VERSION "\n");
+    return finish("version", kConverted);
   }
-  const unsigned code_page = o.code_page ? o.code_page : DefaultAnsiCodePage();
   auto page = CodePage::Get(code_page);
-  if (!page) return UsageError(host, o, page.error().detail);
+  if (!page) {
+    reporter.Tell(CliText::BadCodePage, {std::to_string(code_page)}, true);
+    code_page = CodePage::Japanese().id();  // for the report's names; none is read
+    return finish("usage_error", kUsage);
+  }
+  // --map folders are taken from where the command was given, not from FOLDER.
+  for (auto& [prefix, dir] : o.maps) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      reporter.Tell(CliText::MapFolderMissing, {prefix, ArgForDisplay(dir)}, true);
+      return finish("usage_error", kUsage);
+    }
+    dir = std::filesystem::absolute(dir, ec).string();
+  }
   // Relative FilePath values resolve against FOLDER, as the dialog sees them from its folder.
   std::string why;
-  if (!host.EnterFolder(o.folder, why)) return UsageError(host, o, o.folder + ": " + why);
+  if (!host.EnterFolder(o.folder, why)) {
+    reporter.Tell(CliText::FolderMissing, {command.folder, why});
+    return finish("folder_not_found", kUsage);
+  }
+  command.folder = host.FolderForDisplay();
+  command.settings_file = InFolder(command.folder, kSettingsFileName);
   FileSystemOptions fs_options{code_page, {}};
   for (const auto& [prefix, dir] : o.maps) {
     auto ansi = Utf16ToAnsi(*Utf8ToUtf16(prefix, true), code_page, true);
     fs_options.prefix_map.emplace_back(*ansi, dir);
   }
   FileSystem& fs = host.OpenFileSystem(fs_options);
-  if (o.revert) return RunRevertCommand(o, host, fs, *page);
+  if (o.revert) {
+    RevertCommandResult result = RunRevertCommand(o, host, fs, *page, reporter, command.folder);
+    command.revert_report = &result.report;
+    return finish(result.outcome, result.exit_code);
+  }
 
+  SayReading(host, language, command.settings_file);
   ProbeResult probe = ProbeSettings(fs, kSettingsFileName, *page);
+  command.probe = &probe;
+  if (probe.state == SettingsState::NoSettingsFile) {
+    if (auto why_unreadable = WhySettingsUnreadable(fs)) {
+      reporter.Tell(CliText::SettingsUnreadable, {command.settings_file, *why_unreadable});
+      return finish("settings_unreadable", kAborted);
+    }
+  }
   if (probe.state != SettingsState::Ready) {
-    host.Write(o.json ? Stream::Err : Stream::Out, std::string(StatusText(probe.state)) + "\n");
-    if (o.json) host.Write(Stream::Out, JsonReport(probe, nullptr, kNothingToConvert, code_page));
-    return kNothingToConvert;
+    reporter.Tell(StatusText(probe.state));
+    reporter.Tell(AdviceFor(probe.state), {command.settings_file});
+    return finish("nothing_to_convert", kNothingToConvert);
   }
   // Without a terminal and without --yes the run goes as far as its confirmation, so that a
   // refusal before it is still reported as what it is; there it stops as a usage error.
-  TerminalFrontEnd ui(host, probe.users, code_page, o.copy_data, o.yes, host.StdinIsTerminal(), o.json);
+  TerminalFrontEnd ui(host, probe.users, code_page, o.copy_data, o.yes, host.StdinIsTerminal(), reporter,
+                      command.folder);
   RunReport report = RunConversion(fs, probe, *page, ui, RunOptions{o.dry_run, o.code_page != 0});
-  int code = ExitCodeOf(report.outcome);
+  command.run = &report;
   if (ui.no_terminal) {
-    host.Write(Stream::Err, NoTerminalText());
-    code = kUsage;
+    reporter.Tell(CliText::NoTerminal, {}, true);
+    return finish("no_terminal", kUsage);
   }
-  if (o.dry_run && !o.json) host.Write(Stream::Out, DryRunText(report, code_page));
-  if (o.json) host.Write(Stream::Out, JsonReport(probe, &report, code, code_page, ui.no_terminal));
-  return code;
+  switch (report.outcome) {
+    case RunOutcome::DryRun:
+      if (!FolderTakesNewFiles(host, reporter, command.folder))
+        return finish("folder_not_writable", kAborted);
+      reporter.Print(DryRunText(report, code_page));
+      TellAboutDataFiles(reporter, report, code_page, o.maps);
+      break;
+    case RunOutcome::Converted: TellAboutDataFiles(reporter, report, code_page, o.maps); break;
+    case RunOutcome::Cancelled: reporter.Tell(CliText::Cancelled); break;
+    case RunOutcome::BackupExists:
+      reporter.Tell(CliText::BackupExists, {InFolder(command.folder, kBackupFileName)});
+      break;
+    case RunOutcome::EmptyList:
+    case RunOutcome::NoUserToConvert:
+    case RunOutcome::SettingsChanged:
+    case RunOutcome::WriteFailed:
+    case RunOutcome::SwitchFailed:
+    case RunOutcome::LateChangeNotCarried: break;  // the box said what happened and what to do
+  }
+  return finish(OutcomeName(report.outcome), ExitCodeOf(report.outcome));
 }
 
 }  // namespace q4t::cli

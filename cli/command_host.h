@@ -26,6 +26,10 @@ class CommandHost {
   virtual bool EnterFolder(const std::string& folder, std::string& why) = 0;
   // The file system of that folder, kept by the host for as long as the host lives.
   virtual FileSystem& OpenFileSystem(const FileSystemOptions& options) = 0;
+  // The folder entered, as a full path in UTF-8, for messages and the JSON object.
+  virtual std::string FolderForDisplay() = 0;
+  // Whether a new file can be made in the folder entered, trying it without leaving a trace.
+  virtual Status CanCreateFiles() = 0;
 };
 
 // The process's own terminal, current directory and file system.
@@ -42,6 +46,8 @@ class SystemHost : public CommandHost {
     fs_ = OpenSystemFileSystem(options);
     return *fs_;
   }
+  std::string FolderForDisplay() override { return CurrentDirectoryForDisplay(); }
+  Status CanCreateFiles() override { return CanCreateFilesHere(); }
 
  private:
   std::unique_ptr<FileSystem> fs_;

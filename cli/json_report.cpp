@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/options.h"
+#include "conversion/installation_names.h"
 #include "conversion/messages.h"
 #include "platform/text.h"
 
@@ -12,122 +12,136 @@ using nlohmann::json;
 
 namespace {
 
-constexpr char kNoTerminal[] = "no_terminal";
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
 
-// NoTerminalText without its program name and line end, as the object's message.
-std::string NoTerminalMessage() {
-  std::string text = NoTerminalText();
-  const std::string prefix = "q4t-convert: ";
-  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+bool IsFullPath(const std::string& path) {
+  if (path.starts_with("/") || path.starts_with("\\\\")) return true;
+  return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
+  auto full = [&](const std::string& ansi) { return InFolder(c.folder, text(ansi)); };
+  j["state"] = c.probe ? json(StateName(c.probe->state)) : json(nullptr);
+  j["resumed_switch"] = c.run && c.run->resumed_switch;
+  j["looks_like_utf8"] = c.run && c.run->looks_like_utf8;
+  json converted = json::array(), skipped = json::array(), copies = json::array(), errors = json::array();
+  // As for a revert: a run not carried out lists nothing.
+  if (c.run && c.run->outcome != RunOutcome::Cancelled) {
+    for (const WrittenUser& u : c.run->converted) {
+      json e{{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}};
+      if (!u.data_file.empty()) e["data_file"] = text(u.data_file);
+      if (!u.own_data_file.empty()) e["own_data_file"] = text(u.own_data_file);
+      converted.push_back(e);
+    }
+    for (const SkippedUser& s : c.run->skipped)
+      skipped.push_back({{"user", text(s.user_id)},
+                         {"reason", SkipReasonName(s.reason)},
+                         {"message", SkipReasonText(s.reason)}});
+    for (const CopyProblem& p : c.run->copy_problems)
+      copies.push_back({{"user", text(p.user_id)},
+                        {"source", text(p.source)},
+                        {"target", text(p.target)},
+                        {"reason", CopyFailureName(p.reason)},
+                        {"message", CopyFailureText(p.reason)},
+                        {"detail", p.detail}});
+    for (const Error& e : c.run->write_errors)
+      errors.push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
+  }
+  j["converted"] = converted;
+  j["skipped"] = skipped;
+  j["copy_problems"] = copies;
+  j["errors"] = errors;
+  // A change another program made during the switch, which only the backup held after it.
+  json late{{"found", false}, {"updated", json::array()}, {"skipped", json::array()}, {"errors", json::array()}};
+  if (c.run) {
+    const LateChange& change = c.run->late_change;
+    late["found"] = change.found;
+    for (const WrittenUser& u : change.updated)
+      late["updated"].push_back({{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}});
+    for (const SkippedUser& s : change.skipped)
+      late["skipped"].push_back({{"user", text(s.user_id)},
+                                 {"reason", SkipReasonName(s.reason)},
+                                 {"message", SkipReasonText(s.reason)}});
+    for (const Error& e : change.errors)
+      late["errors"].push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
+  }
+  j["late_change"] = late;
+}
+
+void AddRevert(json& j, const CommandReport& c, unsigned code_page) {
+  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
+  auto full = [&](const std::string& ansi) { return InFolder(c.folder, text(ansi)); };
+  const RevertReport* r = c.revert_report;
+  // The lists say what was done (a dry run: what would be); a run that was not carried out
+  // (cancelled, no terminal to ask on) did nothing, and says so with empty lists.
+  const bool acted = r && r->outcome != RevertOutcome::Cancelled;
+  j["kept_backup_file"] =
+      acted && !r->kept_backup_path.empty() ? json(full(r->kept_backup_path)) : json(nullptr);
+  j["finishing_interrupted_revert"] = acted && r->finishing;
+  j["switched"] = r && r->switched;
+  json reverted = json::array(), kept = json::array(), left = json::array(), copies = json::array(),
+       marker = json::array(), changed = json::array(), errors = json::array();
+  if (acted) {
+    for (const RevertedUser& u : r->reverted)
+      reverted.push_back({{"user", text(u.user_id)},
+                          {"settings_file", full(u.settings_file)},
+                          {"added", u.added},
+                          {"changed", u.changed}});
+    for (const KeptUser& u : r->kept)
+      kept.push_back({{"user", text(u.user_id)},
+                      {"reason", KeptReasonName(u.reason)},
+                      {"message", KeptUserText(u)},
+                      {"detail", u.detail}});
+    for (const LeftAloneFile& f : r->left_alone)
+      left.push_back({{"file", full(f.file)},
+                      {"reason", LeftAloneReasonName(f.reason)},
+                      {"message", LeftAloneReasonText(f.reason)},
+                      {"detail", f.detail}});
+    for (const DataCopyUser& u : r->data_copies)
+      copies.push_back({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
+  }
+  if (r) {
+    for (const std::string& line : r->marker_extra) marker.push_back(text(line));
+    for (const std::string& path : r->changed_files) changed.push_back(full(path));
+    if (r->error)
+      errors.push_back(
+          {{"operation", r->error->operation}, {"path", full(r->error->path)}, {"detail", r->error->detail}});
+  }
+  j["reverted"] = reverted;
+  j["kept"] = kept;
+  j["left_alone"] = left;
+  j["data_copies"] = copies;
+  j["marker_content"] = marker;
+  j["changed_files"] = changed;
+  j["errors"] = errors;
 }
 
 }  // namespace
 
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page,
-                       bool no_terminal) {
-  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
-  json j;
-  j["state"] = StateName(probe.state);
-  j["exit_code"] = exit_code;
-  j["settings_file"] = text(probe.settings_path);
-  if (probe.state != SettingsState::Ready || !report) {
-    j["outcome"] = "nothing_to_convert";
-    j["message"] = StatusText(probe.state);
-    return j.dump(2) + "\n";
-  }
-  j["outcome"] = no_terminal ? kNoTerminal : OutcomeName(report->outcome);
-  if (no_terminal) j["message"] = NoTerminalMessage();
-  j["backup_file"] = text(report->backup_path);
-  j["resumed_switch"] = report->resumed_switch;
-  j["looks_like_utf8"] = report->looks_like_utf8;
-  j["converted"] = json::array();
-  for (const WrittenUser& u : report->converted) {
-    json e{{"user", text(u.user_id)}, {"settings_file", text(u.settings_file)}};
-    if (!u.data_file.empty()) e["data_file"] = text(u.data_file);
-    j["converted"].push_back(e);
-  }
-  j["skipped"] = json::array();
-  for (const SkippedUser& s : report->skipped)
-    j["skipped"].push_back({{"user", text(s.user_id)},
-                            {"reason", SkipReasonName(s.reason)},
-                            {"message", SkipReasonText(s.reason)}});
-  j["copy_problems"] = json::array();
-  for (const CopyProblem& p : report->copy_problems)
-    j["copy_problems"].push_back({{"user", text(p.user_id)},
-                                  {"source", text(p.source)},
-                                  {"target", text(p.target)},
-                                  {"reason", CopyFailureName(p.reason)},
-                                  {"message", CopyFailureText(p.reason)},
-                                  {"detail", p.detail}});
-  j["errors"] = json::array();
-  for (const Error& e : report->write_errors)
-    j["errors"].push_back({{"operation", e.operation}, {"path", text(e.path)}, {"detail", e.detail}});
-  // A change another program made during the switch, which only the backup held after it.
-  const LateChange& late = report->late_change;
-  json changed{{"found", late.found},
-               {"updated", json::array()},
-               {"skipped", json::array()},
-               {"errors", json::array()}};
-  for (const WrittenUser& u : late.updated)
-    changed["updated"].push_back({{"user", text(u.user_id)}, {"settings_file", text(u.settings_file)}});
-  for (const SkippedUser& s : late.skipped)
-    changed["skipped"].push_back({{"user", text(s.user_id)},
-                                  {"reason", SkipReasonName(s.reason)},
-                                  {"message", SkipReasonText(s.reason)}});
-  for (const Error& e : late.errors)
-    changed["errors"].push_back({{"operation", e.operation}, {"path", text(e.path)}, {"detail", e.detail}});
-  j["late_change"] = changed;
-  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty() || IsFullPath(name)) return name;
+  if (folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + kSeparator + name;
 }
 
-std::string UsageErrorJson(const std::string& message, int exit_code) {
-  json j{{"outcome", "usage_error"}, {"exit_code", exit_code}, {"message", message}};
-  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
-std::string RevertJsonReport(const RevertReport& r, int exit_code, unsigned code_page, bool no_terminal) {
-  auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
+std::string JsonReport(const CommandReport& c, unsigned code_page) {
   json j;
-  j["mode"] = "revert";
-  j["outcome"] = no_terminal ? kNoTerminal : RevertOutcomeName(r.outcome);
-  if (no_terminal) j["message"] = NoTerminalMessage();
-  j["exit_code"] = exit_code;
-  j["settings_file"] = text(r.settings_path);
-  j["backup_file"] = text(r.backup_path);
-  if (!r.kept_backup_path.empty()) j["kept_backup_file"] = text(r.kept_backup_path);
-  j["finishing_interrupted_revert"] = r.finishing;
-  j["switched"] = r.switched;
-  j["reverted"] = json::array();
-  for (const RevertedUser& u : r.reverted)
-    j["reverted"].push_back({{"user", text(u.user_id)},
-                             {"settings_file", text(u.settings_file)},
-                             {"added", u.added},
-                             {"changed", u.changed}});
-  j["kept"] = json::array();
-  for (const KeptUser& u : r.kept)
-    j["kept"].push_back({{"user", text(u.user_id)},
-                         {"reason", KeptReasonName(u.reason)},
-                         {"message", KeptUserText(u)},
-                         {"detail", u.detail}});
-  j["left_alone"] = json::array();
-  for (const LeftAloneFile& f : r.left_alone)
-    j["left_alone"].push_back({{"file", text(f.file)},
-                               {"reason", LeftAloneReasonName(f.reason)},
-                               {"message", LeftAloneReasonText(f.reason)},
-                               {"detail", f.detail}});
-  j["data_copies"] = json::array();
-  for (const DataCopyUser& u : r.data_copies)
-    j["data_copies"].push_back({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
-  j["marker_content"] = json::array();
-  for (const std::string& line : r.marker_extra) j["marker_content"].push_back(text(line));
-  j["changed_files"] = json::array();
-  for (const std::string& path : r.changed_files) j["changed_files"].push_back(text(path));
-  j["errors"] = json::array();
-  if (r.error)
-    j["errors"].push_back(
-        {{"operation", r.error->operation}, {"path", text(r.error->path)}, {"detail", r.error->detail}});
+  j["mode"] = c.revert ? "revert" : "convert";
+  j["outcome"] = c.outcome;
+  j["exit_code"] = c.exit_code;
+  j["folder"] = c.folder;
+  j["settings_file"] = c.settings_file;
+  j["backup_file"] = InFolder(c.folder, kBackupFileName);
+  j["messages"] = c.messages;
+  if (c.revert)
+    AddRevert(j, c, code_page);
+  else
+    AddConversion(j, c, code_page);
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

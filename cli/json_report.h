@@ -1,22 +1,32 @@
-// The outcome of a run, or of a revert, as one JSON object (--json).
+// The outcome of q4t-convert as one JSON object (--json), on every path: usage errors and
+// refusals included. Its fields are documented in the README's table, which the tests read.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "conversion/outcomes.h"
 #include "conversion/settings_probe.h"
 
 namespace q4t::cli {
 
-// `report` is null when the probe found nothing to convert. `no_terminal`: the run stopped at
-// the confirmation, since there was no terminal to ask on and no --yes; the object says so.
-std::string JsonReport(const ProbeResult& probe, const RunReport* report, int exit_code, unsigned code_page,
-                       bool no_terminal = false);
-// A usage error found after the options were read (a code page or folder that cannot be
-// used): the object names it and carries `message`, the text shown on standard error.
-std::string UsageErrorJson(const std::string& message, int exit_code);
-// The outcome of q4t-convert --revert.
-std::string RevertJsonReport(const RevertReport& report, int exit_code, unsigned code_page,
-                             bool no_terminal = false);
+struct CommandReport {
+  bool revert = false;  // mode "revert", else "convert"
+  std::string outcome;  // a stable name: the run's, the revert's or the command line's own
+  int exit_code = 0;
+  std::string folder;         // UTF-8: the full path once it is opened, else as given
+  std::string settings_file;  // UTF-8, full once the folder is opened
+  std::vector<std::string> messages;
+  const ProbeResult* probe = nullptr;  // convert: once the settings were probed
+  const RunReport* run = nullptr;      // convert: once the run was made
+  const RevertReport* revert_report = nullptr;
+};
+
+// `code_page` is that of the names inside the reports; paths in them that are relative to the
+// folder are given in full.
+std::string JsonReport(const CommandReport& report, unsigned code_page);
+
+// `name` inside `folder` (both UTF-8), unless `name` is a full path already.
+std::string InFolder(const std::string& folder, const std::string& name);
 
 }  // namespace q4t::cli

@@ -1,74 +1,75 @@
 #include "cli/options.h"
 
 #include <cxxopts.hpp>
+#include <string_view>
+
+#include "cli/command_texts.h"
 
 namespace q4t::cli {
 
-std::string HelpText() {
-  return "使い方: q4t-convert [--copy-data] [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
-         "                    [--map X:=DIR]... [FOLDER]\n"
-         "        q4t-convert --revert [--dry-run] [-y|--yes] [--json] [--codepage N]\n"
-         "                    [--map X:=DIR]... [FOLDER]\n"
-         "\n"
-         "FOLDER (既定: 現在のフォルダ) の KumoTaba.ini をマルチユーザモードに変換します。\n"
-         "Converts KumoTaba.ini in FOLDER (default: the current folder) to multi-user mode:\n"
-         "one settings file per user, the former file kept as KumoTaba.ini.old, a fresh\n"
-         "KumoTaba.ini holding only the multi-user marker.\n"
-         "\n"
-         "  --copy-data     give every user a private copy of the data file (USER.kvt)\n"
-         "  --revert        back to single-user mode: KumoTaba.ini.old with every user's\n"
-         "                  current settings from the per-user files; the former backup is\n"
-         "                  kept as KumoTaba.ini.old.N; nothing is deleted\n"
-         "                  (マルチユーザモードからシングルユーザモードに戻します)\n"
-         "  --dry-run       show what would be done; change nothing\n"
-         "  -y, --yes       do not ask for confirmation\n"
-         "  --json          print the outcome as one JSON object on standard output\n"
-         "  --codepage N    code page of KumoTaba.ini (default: the system's ANSI code page\n"
-         "                  on Windows, 932 elsewhere)\n"
-         "  --map X:=DIR    follow FilePath values under X: (or \\\\server\\share) in the local\n"
-         "                  folder DIR (not on Windows); may be repeated\n"
-         "  --help          this text\n"
-         "  --version       the version\n"
-         "\n"
-         "Exit codes: 0 converted (with --dry-run: a conversion is possible),\n"
-         "  1 nothing to convert, 2 usage error, 3 aborted with nothing switched,\n"
-         "  4 cancelled. With --revert: 0 reverted (with --dry-run: possible),\n"
-         "  1 nothing to revert, 2 usage error, 3 refused or stopped, 4 cancelled.\n";
+namespace {
+
+// A code page number as given: digits only, no sign, no zero.
+bool ParseCodePage(const std::string& text, unsigned& code_page) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  code_page = static_cast<unsigned>(std::stoul(text));
+  return code_page != 0 && code_page <= 65535;
 }
 
-std::string NoTerminalText() {
-  return "q4t-convert: 確認のための端末がありません。--yes を指定してください (no terminal to confirm on: "
-         "use "
-         "--yes)\n";
+// The option cxxopts names in its message ("Option 'x' does not exist"), with its dashes.
+std::string OptionNamed(const std::string& what) {
+  const std::size_t start = what.find(cxxopts::LQUOTE);
+  if (start == std::string::npos) return what;
+  const std::size_t from = start + cxxopts::LQUOTE.size();
+  const std::size_t end = what.find(cxxopts::RQUOTE, from);
+  if (end == std::string::npos) return what;
+  std::string name = what.substr(from, end - from);
+  if (name.starts_with("-")) return name;
+  return (name.size() == 1 ? "-" : "--") + name;
 }
 
-ParseOutcome ParseOptions(int argc, char** argv) {
+}  // namespace
+
+ParseOutcome ParseOptions(int argc, char** argv, Language language) {
   ParseOutcome out;
   Options& o = out.options;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--json") o.json = true;
+  auto say = [language](CliText id, std::initializer_list<std::string> args = {}) {
+    return Say(language, id, args);
+  };
   cxxopts::Options spec("q4t-convert");
   spec.add_options()("copy-data", "", cxxopts::value<bool>(o.copy_data))(
       "revert", "", cxxopts::value<bool>(o.revert))("dry-run", "", cxxopts::value<bool>(o.dry_run))(
       "y,yes", "", cxxopts::value<bool>(o.yes))("json", "", cxxopts::value<bool>(o.json))(
-      "codepage", "", cxxopts::value<unsigned>())("map", "", cxxopts::value<std::vector<std::string>>())(
-      "help", "", cxxopts::value<bool>(o.help))("version", "", cxxopts::value<bool>(o.version))(
+      "codepage", "", cxxopts::value<std::string>())("map", "", cxxopts::value<std::vector<std::string>>())(
+      "h,help", "", cxxopts::value<bool>(o.help))("version", "", cxxopts::value<bool>(o.version))(
       "folder", "", cxxopts::value<std::vector<std::string>>());
   spec.parse_positional({"folder"});
   try {
     auto parsed = spec.parse(argc, argv);
+    if (o.help || o.version) return out;
     if (o.revert && o.copy_data) {
-      out.error = "--revert と --copy-data は同時に指定できません (--revert takes no --copy-data)";
+      out.error = say(CliText::RevertWithCopyData);
       return out;
     }
-    if (parsed.count("codepage")) o.code_page = parsed["codepage"].as<unsigned>();
+    if (parsed.count("codepage")) {
+      const std::string& given = parsed["codepage"].as<std::string>();
+      if (!ParseCodePage(given, o.code_page)) {
+        out.error = say(CliText::BadCodePage, {given});
+        return out;
+      }
+    }
     if (parsed.count("folder")) {
       const auto& folders = parsed["folder"].as<std::vector<std::string>>();
       if (folders.size() > 1) {
-        out.error = "フォルダは一つだけ指定してください (only one FOLDER)";
+        out.error = say(CliText::OneFolder);
         return out;
       }
       o.folder = folders.front();
       if (o.folder.empty()) {
-        out.error = "フォルダの指定が空です (FOLDER is empty)";
+        out.error = say(CliText::EmptyFolder);
         return out;
       }
     }
@@ -76,7 +77,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       for (const std::string& m : parsed["map"].as<std::vector<std::string>>()) {
         auto at = m.find(":=");
         if (at == std::string::npos || at == 0 || at + 2 == m.size()) {
-          out.error = "--map は X:=DIR の形で指定してください: " + m;
+          out.error = say(CliText::BadMap, {m});
           return out;
         }
         // "D:=/mnt/d" maps "D:"; "\\srv\share:=/mnt/s" maps "\\srv\share".
@@ -85,8 +86,14 @@ ParseOutcome ParseOptions(int argc, char** argv) {
         o.maps.emplace_back(prefix, m.substr(at + 2));
       }
     }
+  } catch (const cxxopts::exceptions::no_such_option& e) {
+    out.error = say(CliText::UnknownOption, {OptionNamed(e.what())});
+  } catch (const cxxopts::exceptions::missing_argument& e) {
+    out.error = say(CliText::MissingValue, {OptionNamed(e.what())});
+  } catch (const cxxopts::exceptions::option_requires_argument& e) {
+    out.error = say(CliText::MissingValue, {OptionNamed(e.what())});
   } catch (const cxxopts::exceptions::exception& e) {
-    out.error = e.what();
+    out.error = say(CliText::BadOption, {e.what()});
   }
   return out;
 }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/language.h"
+
 namespace q4t::cli {
 
 struct Options {
@@ -21,21 +23,17 @@ struct Options {
 };
 
 struct ParseOutcome {
-  Options options;
-  std::string error;  // non-empty: a usage error, in UTF-8
+  Options options;    // json is set whenever --json was given, even beside a usage error
+  std::string error;  // non-empty: a usage error, in UTF-8, in the chosen language
 };
 
-ParseOutcome ParseOptions(int argc, char** argv);
-std::string HelpText();
-// Said when a run would have to ask and standard input is no terminal (and there is no --yes).
-std::string NoTerminalText();
+ParseOutcome ParseOptions(int argc, char** argv, Language language);
 
-// Exit codes, documented in --help and the README.
-// With --revert: 0 reverted (or possible), 1 nothing to revert, 3 refused or stopped.
+// Exit codes, documented in --help, the man page and the README; the same with --revert.
 enum ExitCode : int {
-  kConverted = 0,         // converted (or, with --dry-run, a conversion is possible)
-  kNothingToConvert = 1,  // no settings file, already multi-user, no users, empty list
-  kUsage = 2,             // bad options, or no terminal to confirm on and no --yes
+  kConverted = 0,         // converted or reverted (or, with --dry-run, possible)
+  kNothingToConvert = 1,  // no settings file, already multi-user, no users (revert: not multi-user)
+  kUsage = 2,             // bad options, a folder that cannot be opened, or no terminal and no --yes
   kAborted = 3,           // stopped with nothing switched: see the message
   kCancelled = 4,         // the confirmation was answered no
 };

@@ -1,11 +1,11 @@
 #include "cli/revert_command.h"
 
+#include "cli/folder_checks.h"
 #include "cli/json_report.h"
 #include "cli/terminal_front_end.h"
 #include "conversion/installation_names.h"
 #include "conversion/messages.h"
 #include "conversion/revert_run.h"
-#include "platform/text.h"
 
 namespace q4t::cli {
 
@@ -19,27 +19,71 @@ int ExitCodeOf(RevertOutcome outcome) {
     case RevertOutcome::NoSettingsFile:
     case RevertOutcome::NotMultiUser: return kNothingToConvert;
     case RevertOutcome::Cancelled: return kCancelled;
-    default: return kAborted;
+    case RevertOutcome::MarkerHoldsMore:
+    case RevertOutcome::NoBackup:
+    case RevertOutcome::BackupUnreadable:
+    case RevertOutcome::BackupMultiUser:
+    case RevertOutcome::FilesChanged:
+    case RevertOutcome::Failed: return kAborted;
   }
+  return kAborted;
 }
 
 }  // namespace
 
-int RunRevertCommand(const Options& o, CommandHost& host, FileSystem& fs, const CodePage& code_page) {
+RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSystem& fs,
+                                     const CodePage& code_page, Reporter& reporter,
+                                     const std::string& folder) {
   // A confirmation with no terminal to answer it and no --yes is a usage error, as it is for a
   // conversion; refusals before it still say what they are.
-  TerminalFrontEnd ui(host, {}, code_page.id(), false, o.yes, host.StdinIsTerminal(), o.json);
-  ui.SetProgressLabel("読み込み中");
-  RevertReport report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
-  int code = ExitCodeOf(report.outcome);
-  if (ui.no_terminal) {
-    host.Write(Stream::Err, NoTerminalText());
-    code = kUsage;
+  TerminalFrontEnd ui(host, {}, code_page.id(), false, o.yes, host.StdinIsTerminal(), reporter, folder);
+  ui.SetProgressLabel(CliText::ReadingUsers);
+  RevertCommandResult result;
+  result.report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
+  const RevertReport& r = result.report;
+  result.outcome = RevertOutcomeName(r.outcome);
+  result.exit_code = ExitCodeOf(r.outcome);
+  const std::string settings_file = InFolder(folder, kSettingsFileName);
+  switch (r.outcome) {
+    case RevertOutcome::DryRun:
+      if (!FolderTakesNewFiles(host, reporter, folder)) {
+        result.outcome = "folder_not_writable";
+        result.exit_code = kAborted;
+      } else {
+        reporter.Print(RevertDryRunText(r, code_page.id()));
+      }
+      break;
+    case RevertOutcome::Cancelled:
+      if (ui.no_terminal) {
+        reporter.Tell(CliText::NoTerminal, {}, true);
+        result.outcome = "no_terminal";
+        result.exit_code = kUsage;
+      } else {
+        reporter.Tell(CliText::Cancelled);
+      }
+      break;
+    case RevertOutcome::NoSettingsFile:
+      if (auto why = WhySettingsUnreadable(fs)) {
+        reporter.Tell(CliText::SettingsUnreadable, {settings_file, *why});
+        result.outcome = "settings_unreadable";
+        result.exit_code = kAborted;
+      } else {
+        reporter.Tell(CliText::NoSettingsFile, {settings_file});
+      }
+      break;
+    case RevertOutcome::NotMultiUser: reporter.Tell(CliText::NotMultiUser, {settings_file}); break;
+    case RevertOutcome::NoBackup:
+      reporter.Tell(CliText::NoBackupToRevert, {InFolder(folder, kBackupFileName)});
+      break;
+    case RevertOutcome::Reverted:
+    case RevertOutcome::Finished:
+    case RevertOutcome::MarkerHoldsMore:
+    case RevertOutcome::BackupUnreadable:
+    case RevertOutcome::BackupMultiUser:
+    case RevertOutcome::FilesChanged:
+    case RevertOutcome::Failed: break;  // the box said what happened and what to do
   }
-  if (report.outcome == RevertOutcome::DryRun && !o.json)
-    host.Write(Stream::Out, RevertDryRunText(report, code_page.id()));
-  if (o.json) host.Write(Stream::Out, RevertJsonReport(report, code, code_page.id(), ui.no_terminal));
-  return code;
+  return result;
 }
 
 }  // namespace q4t::cli

@@ -2,14 +2,26 @@
 // JSON object, progress line and exit codes.
 #pragma once
 
+#include <string>
+
 #include "cli/command_host.h"
 #include "cli/options.h"
+#include "cli/reporter.h"
+#include "conversion/outcomes.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace q4t::cli {
 
-// Runs the revert on KumoTaba.ini in the current folder; answers the exit code.
-int RunRevertCommand(const Options& options, CommandHost& host, FileSystem& fs, const CodePage& code_page);
+struct RevertCommandResult {
+  RevertReport report;
+  std::string outcome;  // the JSON outcome: the revert's, or the command line's own
+  int exit_code = 0;
+};
+
+// Runs the revert on KumoTaba.ini in the current folder (`folder`, for messages).
+RevertCommandResult RunRevertCommand(const Options& options, CommandHost& host, FileSystem& fs,
+                                     const CodePage& code_page, Reporter& reporter,
+                                     const std::string& folder);
 
 }  // namespace q4t::cli

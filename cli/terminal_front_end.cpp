@@ -18,13 +18,15 @@ std::vector<std::string> SortedLikeTheList(std::vector<std::string> users, unsig
 }
 
 TerminalFrontEnd::TerminalFrontEnd(CommandHost& host, std::vector<std::string> users, unsigned code_page,
-                                   bool copy_data, bool assume_yes, bool can_ask, bool quiet)
+                                   bool copy_data, bool assume_yes, bool can_ask, Reporter& reporter,
+                                   std::string folder)
     : host_(host),
       users_(SortedLikeTheList(std::move(users), code_page)),
       copy_data_(copy_data),
       assume_yes_(assume_yes),
       can_ask_(can_ask),
-      quiet_(quiet),
+      reporter_(reporter),
+      folder_(std::move(folder)),
       progress_to_terminal_(host.IsTerminal(Stream::Err)) {}
 
 Answer TerminalFrontEnd::Show(const Message& message) {
@@ -33,27 +35,33 @@ Answer TerminalFrontEnd::Show(const Message& message) {
     no_terminal = true;
     return Answer::Cancel;
   }
-  Stream stream = quiet_ ? Stream::Err : Stream::Out;
   if (progress_shown_) {
     host_.Write(Stream::Err, "\n");
     progress_shown_ = false;
   }
-  host_.Write(stream, message.text + "\n");
+  reporter_.Tell(message.text);
   if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
   if (assume_yes_) return Answer::Ok;
-  host_.Write(Stream::Err, "続行しますか? (y/N) ");
+  host_.Write(Stream::Err, Say(reporter_.language(), CliText::Question));
   std::string line;
   if (!host_.ReadLine(line)) return Answer::Cancel;
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
 }
 
+void TerminalFrontEnd::Planned(int to_convert, int not_converted) {
+  if (!assume_yes_ && !can_ask_) return;  // no question follows
+  reporter_.Tell(CliText::ConfirmFolder,
+                 {folder_, std::to_string(to_convert), std::to_string(not_converted)});
+}
+
 void TerminalFrontEnd::Progress(int done, int total) {
   if (total < 200 || !progress_to_terminal_) return;
   if (done % 100 != 0 && done != total) return;
-  host_.Write(Stream::Err,
-              "\r" + progress_label_ + " " + std::to_string(done) + " / " + std::to_string(total));
+  host_.Write(Stream::Err, "\r" + Say(reporter_.language(), progress_label_) + " " + std::to_string(done) +
+                               " / " + std::to_string(total));
   progress_shown_ = done != total;
-  if (done == total) host_.Write(Stream::Err, "\n");
+  // What follows the last user (the switch) takes a moment of its own on a large run.
+  if (done == total) host_.Write(Stream::Err, "\n" + Say(reporter_.language(), CliText::Switching) + "\n");
 }
 
 }  // namespace q4t::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_host.h"
+#include "cli/reporter.h"
 #include "conversion/ports.h"
 
 namespace q4t::cli {
@@ -13,21 +14,22 @@ namespace q4t::cli {
 class TerminalFrontEnd : public FrontEnd {
  public:
   // `users` in file order; they are listed sorted ignoring letter case, as the dialog lists them.
-  // Without `assume_yes` a confirmation is asked on the terminal; with no terminal to ask on
-  // (`can_ask` false) it is answered Cancel, and `no_terminal` says so.
+  // `folder` is named in the line before the question. Without `assume_yes` a confirmation is
+  // asked on the terminal; with no terminal to ask on (`can_ask` false) it is answered Cancel,
+  // and `no_terminal` says so.
   TerminalFrontEnd(CommandHost& host, std::vector<std::string> users, unsigned code_page, bool copy_data,
-                   bool assume_yes, bool can_ask, bool quiet);
+                   bool assume_yes, bool can_ask, Reporter& reporter, std::string folder);
 
   int UserCount() override { return static_cast<int>(users_.size()); }
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
   bool CopyDataChecked() override { return copy_data_; }
   Answer Show(const Message& message) override;
+  void Planned(int to_convert, int not_converted) override;
   void Progress(int done, int total) override;
-  // The word in front of the progress count ("変換中" unless set).
-  void SetProgressLabel(std::string label) { progress_label_ = std::move(label); }
+  // The word in front of the progress count (CliText::Converting unless set).
+  void SetProgressLabel(CliText label) { progress_label_ = label; }
 
-  // A confirmation came and there was no terminal to answer it (and no --yes).
-  bool no_terminal = false;
+  bool no_terminal = false;  // a confirmation was due and nobody could answer it
 
  private:
   CommandHost& host_;
@@ -35,10 +37,11 @@ class TerminalFrontEnd : public FrontEnd {
   bool copy_data_;
   bool assume_yes_;
   bool can_ask_;
-  bool quiet_;  // --json: boxes go to standard error
+  Reporter& reporter_;
+  std::string folder_;
   bool progress_to_terminal_;
   bool progress_shown_ = false;
-  std::string progress_label_ = "変換中";
+  CliText progress_label_ = CliText::Converting;
 };
 
 // The users in the order the dialog's sorted list holds them.

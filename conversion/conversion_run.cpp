@@ -128,24 +128,24 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   RunReport report;
   report.settings_path = probe.settings_path;
   report.backup_path = BackupPath(probe.settings_path);
-  auto say = [&](const Message& m) { return options.dry_run ? Answer::Ok : ui.Show(m); };
 
   if (ui.UserCount() <= 0 || !probe.profile) {
-    say(EmptyListMessage());
+    ui.Show(EmptyListMessage());
     return Stop(std::move(report), RunOutcome::EmptyList);
   }
   const ConversionContext context{fs, code_page, probe.settings_path, *probe.profile};
 
-  // Checks before anything is touched: the file is still the one the list came from, and the
-  // backup name is free (or holds the trace of a switch that was interrupted).
+  // Checks before anything is touched (a dry run says why a run would stop, as the run does): the file is
+  // still the one the list came from, and the backup name is free (or holds the trace of a switch that was
+  // interrupted).
   auto unchanged = fs.ContentEquals(probe.settings_path, probe.Bytes());
   if (!unchanged.ok()) {  // not a change: the file could not be read, and that is what to say
     report.write_errors.push_back(unchanged.error());
-    say(SwitchFailedMessage(unchanged.error(), code_page.id()));
+    ui.Show(SwitchFailedMessage(unchanged.error(), code_page.id()));
     return Stop(std::move(report), RunOutcome::SwitchFailed);
   }
   if (!*unchanged) {
-    say(SettingsChangedMessage());
+    ui.Show(SettingsChangedMessage());
     return Stop(std::move(report), RunOutcome::SettingsChanged);
   }
   auto backup_there = fs.Exists(report.backup_path);
@@ -153,7 +153,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     auto trace = fs.ContentEquals(report.backup_path, probe.Bytes());
     report.resumed_switch = trace.ok() && *trace;
     if (!report.resumed_switch) {
-      say(BackupExistsMessage());
+      ui.Show(BackupExistsMessage());
       return Stop(std::move(report), RunOutcome::BackupExists);
     }
   }
@@ -162,7 +162,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
                            ini::LooksLikeUtf8WithoutMark(probe.Bytes());
   std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
   if (users.empty()) {  // a switch now would leave every user's settings in the backup only
-    say(NoUserToConvertMessage(report, code_page.id()));
+    ui.Show(NoUserToConvertMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
   if (options.dry_run) {
@@ -170,6 +170,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
+  ui.Planned(static_cast<int>(users.size()), static_cast<int>(report.skipped.size()));
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 

@@ -11,7 +11,7 @@
 namespace q4t {
 
 struct RunOptions {
-  bool dry_run = false;  // make the plan and report it, touch nothing, show no box
+  bool dry_run = false;  // make the plan and report it, touch nothing, ask nothing
   // The code page was chosen by the user (q4t-convert --codepage), not taken as Windows takes
   // it: a file that looks like UTF-8 is then read as asked, without a word.
   bool code_page_asked = false;

@@ -54,6 +54,9 @@ struct WrittenUser {
   std::string user_id;
   std::string settings_file;  // the per-user settings file written
   std::string data_file;      // the per-user data file made, or empty
+  // With data copies asked for: the "FilePath" that names the user's own file already, so no
+  // copy is made (empty otherwise).
+  std::string own_data_file;
 };
 
 enum class RunOutcome {

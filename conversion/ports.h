@@ -51,6 +51,9 @@ class FrontEnd {
   virtual Answer Show(const Message& message) = 0;
   // Called after each user; the command line shows a progress line, the dialog nothing.
   virtual void Progress(int /*done*/, int /*total*/) {}
+  // Called before the confirmation with how many listed users will be converted and how many
+  // not; the command line names them, the dialog's box is fixed.
+  virtual void Planned(int /*to_convert*/, int /*not_converted*/) {}
 };
 
 }  // namespace q4t

@@ -88,7 +88,7 @@ Result<std::string> UserSettingsPath(const ConversionContext& context, const std
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data) {
   auto settings_file = UserSettingsPath(context, user_id);
   if (!settings_file) return settings_file.error();
-  UserPlan plan{user_id, *settings_file, std::nullopt, std::nullopt};
+  UserPlan plan{user_id, *settings_file, std::nullopt, std::nullopt, {}};
   if (!copy_data) return plan;
   std::string source = context.settings.GetString(user_id, kFilePathKey, "");
   CopyProblem problem{user_id, source, "", CopyFailure::SourceMissing, ""};
@@ -102,6 +102,8 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
     plan.copy_problem = problem;
   } else if (!IsTheFileItself(context, source, *target)) {
     plan.copy = DataCopy{source, *target};
+  } else {  // the same path: already the user's own file
+    plan.own_data_file = source;
   }
   return plan;
 }
@@ -109,6 +111,7 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
 UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out;
   out.written.user_id = plan.user_id;
+  out.written.own_data_file = plan.own_data_file;
   // The user's keys, each valued so that it reads back as it read in the settings file.
   // Views into the settings file's own bytes: a value as large as the file is not copied.
   std::deque<std::string> held;
@@ -146,7 +149,8 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
 }
 
 UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) {
-  UserOutcome out{{plan.user_id, plan.settings_file, ""}, plan.copy_problem, std::nullopt};
+  UserOutcome out{
+      {plan.user_id, plan.settings_file, "", plan.own_data_file}, plan.copy_problem, std::nullopt};
   if (!plan.copy) return out;
   out.copy_problem = CopyProblemOf(context, CopyCheck(context.fs, *plan.copy), plan);
   if (!out.copy_problem) out.written.data_file = plan.copy->target;

@@ -25,6 +25,7 @@ struct UserPlan {
   std::string settings_file;                // the per-user settings file, merged into if it exists
   std::optional<DataCopy> copy;             // the data copy to make
   std::optional<CopyProblem> copy_problem;  // a copy asked for that cannot even be tried
+  std::string own_data_file;                // "FilePath" names the user's own file already
 };
 
 struct UserOutcome {

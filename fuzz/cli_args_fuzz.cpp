@@ -45,7 +45,7 @@ q4t::cli::ParseOutcome Parse(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return q4t::cli::ParseOptions(static_cast<int>(args.size()), argv.data());
+  return q4t::cli::ParseOptions(static_cast<int>(args.size()), argv.data(), q4t::cli::Language::Japanese);
 }
 
 std::string Shown(const std::vector<std::string>& args) {

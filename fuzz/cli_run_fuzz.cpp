@@ -56,6 +56,9 @@ class MemoryHost : public cli::CommandHost {
     return *fs;
   }
 
+  std::string FolderForDisplay() override { return "/folder"; }
+  Status CanCreateFiles() override { return Status::Ok(); }
+
   std::map<std::string, std::string> Folder() const {
     std::map<std::string, std::string> now;
     if (!fs) return start;
@@ -122,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(after == before, shown);
     if (json) {
       const std::string outcome = nlohmann::json::parse(host.out, nullptr, false).value("outcome", "");
-      FUZZ_CHECK(outcome == "usage_error" || (asks && outcome == "no_terminal"), shown);
+      FUZZ_CHECK(outcome == "usage_error" || outcome == "folder_not_found" || (asks && outcome == "no_terminal"),
+                 shown);
     }
   }
   if (dry_run || code == cli::kCancelled || code == cli::kNothingToConvert)

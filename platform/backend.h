@@ -55,7 +55,17 @@ bool StdinIsTerminal();
 // Writes UTF-8 text, converted to what the terminal shows (UTF-16 to a Windows console; the
 // locale's encoding elsewhere). Text for a pipe or file is written as UTF-8.
 void WriteText(Stream stream, std::string_view utf8);
-// Changes the process's current directory; false with `error` (UTF-8) when it cannot.
+// Changes the process's current directory; false with `error` (UTF-8, the system's text)
+// when it cannot.
 bool ChangeDirectory(const std::string& native_path, std::string& error);
+// The current directory as a full path in UTF-8, for messages and reports.
+std::string CurrentDirectoryForDisplay();
+// Whether a new file can be made in the current directory: one is made without a name that
+// anyone could see (or under a temporary name) and gone again at once. The error carries the
+// system's text.
+Status CanCreateFilesHere();
+// The language of the user's interface as the system keeps it ("ja", "en", ...), or empty
+// where the locale's variables are the only setting (POSIX).
+std::string SystemUiLanguage();
 
 }  // namespace q4t

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/text.h"
+#include "platform/win32/win_error.h"
 
 namespace q4t {
 
@@ -41,8 +42,32 @@ void WriteText(Stream stream, std::string_view utf8) {
 
 bool ChangeDirectory(const std::string& native_path, std::string& error) {
   if (SetCurrentDirectoryA(native_path.c_str())) return true;
-  error = "error " + std::to_string(GetLastError());
+  error = win32::LastError("open", native_path).detail;
   return false;
+}
+
+std::string CurrentDirectoryForDisplay() {
+  std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
+  path.resize(GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()));
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()));
+}
+
+Status CanCreateFilesHere() {
+  // A hidden file that the system removes when it is closed: no trace, even if we are killed.
+  const std::wstring name = L".q4t-probe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  win32::Handle h(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                              nullptr));
+  if (!h.valid()) return win32::LastError("create", ".");
+  return Status::Ok();
+}
+
+std::string SystemUiLanguage() {
+  switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+    case LANG_JAPANESE: return "ja";
+    case LANG_ENGLISH: return "en";
+    default: return "other";
+  }
 }
 
 }  // namespace q4t

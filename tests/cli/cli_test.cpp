@@ -82,7 +82,7 @@ TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
   auto refusal = Json(json_refused);
   EXPECT_EQ(refusal["outcome"], "no_terminal") << json_refused.out;
   EXPECT_EQ(refusal["exit_code"], 2);
-  EXPECT_NE(refusal["message"].get<std::string>().find("--yes"), std::string::npos);
+  EXPECT_NE(refusal["messages"].dump().find("--yes"), std::string::npos);
   EXPECT_EQ(dir.Snapshot(), before);
 }
 

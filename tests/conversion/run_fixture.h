@@ -43,7 +43,9 @@ class RunFixture : public ::testing::Test {
     auto fs = RealFs();
     ProbeResult probe = Probe();
     RunReport plan = RunConversion(*fs, probe, code_page, ui, RunOptions{/*dry_run=*/true});
-    EXPECT_TRUE(ui.shown.empty());
+    // A dry run never asks; it says why a run would stop as the run says it.
+    for (const Message& m : ui.shown) EXPECT_EQ(m.buttons, BoxButtons::Ok);
+    EXPECT_EQ(ui.shown.empty(), plan.outcome == RunOutcome::DryRun);
     return plan;
   }
   // Probes, and runs with the list the probe found.

@@ -1,0 +1,50 @@
+// The command line's own texts, in Japanese and English: usage errors, the advice that follows
+// a box (which file, what to do next), the question, progress words and --help. The boxes'
+// own texts are the dialog's (conversion/messages.h) and are not repeated here.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "cli/language.h"
+
+namespace q4t::cli {
+
+enum class CliText {
+  UsageHint,
+  UnknownOption,
+  MissingValue,
+  BadOption,
+  RevertWithCopyData,
+  OneFolder,
+  EmptyFolder,
+  BadMap,
+  MapFolderMissing,
+  BadCodePage,
+  FolderMissing,
+  NoSettingsFile,
+  SettingsUnreadable,
+  AlreadyMultiUser,
+  NoUsers,
+  PathTooLong,
+  NoTerminal,
+  BackupExists,
+  FolderNotWritable,
+  Cancelled,
+  ConfirmFolder,
+  Question,
+  NoBackupToRevert,
+  NotMultiUser,
+  MapHint,
+  OwnDataFile,
+  Reading,
+  Converting,
+  Switching,
+  ReadingUsers,
+  Help,
+};
+
+// The text of `id` in `language`, with "{1}", "{2}", ... replaced by `args` in order.
+std::string Say(Language language, CliText id, std::initializer_list<std::string> args = {});
+
+}  // namespace q4t::cli

@@ -1,0 +1,61 @@
+#include "cli/folder_checks.h"
+
+#include "conversion/installation_names.h"
+#include "platform/text.h"
+
+namespace q4t::cli {
+
+std::optional<std::string> WhySettingsUnreadable(FileSystem& fs) {
+  auto there = fs.Exists(kSettingsFileName);
+  if (!there.ok()) return there.error().detail;
+  if (!*there) return std::nullopt;
+  auto bytes = fs.ReadFile(kSettingsFileName);
+  if (!bytes) return bytes.error().detail;
+  // Readable, yet not openable with read sharing: another program has it open for writing.
+  return std::string();
+}
+
+bool FolderTakesNewFiles(CommandHost& host, Reporter& reporter, const std::string& folder) {
+  Status can = host.CanCreateFiles();
+  if (can) return true;
+  reporter.Tell(CliText::FolderNotWritable, {folder, can.error().detail});
+  return false;
+}
+
+namespace {
+
+// "K:" of "K:\共有\データ.kvt", "\\srv\share" of "\\srv\share\x.kvt"; empty for a path relative
+// to the folder.
+std::string DriveOrShare(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    return path.substr(0, 2);
+  if (!path.starts_with("\\\\")) return {};
+  std::size_t server_end = path.find('\\', 2);
+  if (server_end == std::string::npos) return {};
+  std::size_t share_end = path.find('\\', server_end + 1);
+  return path.substr(0, share_end);
+}
+
+}  // namespace
+
+void TellAboutDataFiles(Reporter& reporter, const RunReport& report, unsigned code_page,
+                        [[maybe_unused]] const std::vector<std::pair<std::string, std::string>>& maps) {
+  auto show = [code_page](const std::string& s) { return AnsiToUtf8ForDisplay(s, code_page); };
+  for (const WrittenUser& u : report.converted)
+    if (!u.own_data_file.empty())
+      reporter.Tell(CliText::OwnDataFile, {show(u.user_id), show(u.own_data_file)});
+#ifndef _WIN32
+  for (const CopyProblem& p : report.copy_problems) {
+    if (p.reason != CopyFailure::SourceMissing) continue;
+    const std::string prefix = DriveOrShare(show(p.source));  // UTF-8: no trail byte is a backslash
+    if (prefix.empty()) continue;
+    bool mapped = false;
+    for (const auto& [from, dir] : maps)
+      mapped = mapped || FoldCaseKey(from, 65001) == FoldCaseKey(prefix, 65001);
+    if (!mapped) reporter.Tell(CliText::MapHint, {show(p.user_id), show(p.source), prefix});
+  }
+#endif
+}
+
+}  // namespace q4t::cli

@@ -1,0 +1,478 @@
+// q4t-convert over the folders and answers a user meets: for each row, the exit code, the key
+// words of the message, and, with --json, exactly one JSON object whose fields agree with the
+// exit code and with the README's tables (the documented fields and the outcomes with their
+// exit codes). The folder is unchanged unless the row converts or reverts it. The same table
+// runs natively and, in the Windows build, under Wine.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace q4t::testing {
+namespace {
+
+using nlohmann::json;
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The program under test, as this process can start it (a Unix path seen from Wine is on Z:).
+std::string Program() {
+  std::string path = Q4T_CONVERT;
+  if (kWindows && path.starts_with("/")) {
+    path = "Z:" + path;
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+enum class Input { None, Yes, No };  // no terminal; a terminal answering y; answering n
+
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs q4t-convert with `args` (already quoted for the shell) in language `lang`; `as_nobody`
+// runs it without root's right to read and write everything (POSIX, when we are root).
+Ran RunConvert(const std::string& args, Input input, const std::string& lang, bool as_nobody,
+               const TempFolder& io) {
+  const std::string out = io.Path("out.txt"), err = io.Path("err.txt");
+  std::string command = "\"" + Program() + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+#ifdef _WIN32
+  _putenv_s("LC_ALL", lang.c_str());
+  command = "\"" + command + " <NUL\"";  // cmd /c keeps the inner quotes when the whole is quoted
+  const int status = std::system(command.c_str());
+  const int code = status;
+#else
+  if (as_nobody && geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+  command = "env -u LC_MESSAGES -u LANG LC_ALL=" + lang + " " + command;
+  if (input == Input::None) {
+    command += " </dev/null";
+  } else {
+    // A terminal on standard input: `script` runs the command on a new one and types the answer.
+    std::string quoted;
+    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command = std::string("printf '") + (input == Input::Yes ? "y" : "n") + "\\n' | script -qec '" + quoted +
+              "' /dev/null >/dev/null";
+  }
+  const int status = std::system(command.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  return {code, ReadAll(out), ReadAll(err)};
+}
+
+// The README's two tables of the JSON object: its fields with type and mode, and the outcomes
+// with exit code and mode.
+struct Schema {
+  struct Field {
+    std::string type, mode;
+  };
+  std::map<std::string, Field> fields;
+  std::map<std::string, std::pair<int, std::string>> outcomes;  // exit code, mode
+};
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream ss(line);
+  std::string cell;
+  std::getline(ss, cell, '|');
+  while (std::getline(ss, cell, '|')) {
+    cell.erase(0, cell.find_first_not_of(" `"));
+    cell.erase(cell.find_last_not_of(" `") + 1);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+const Schema& ReadmeSchema() {
+  static const Schema schema = [] {
+    Schema s;
+    std::ifstream in(std::string(Q4T_SOURCE_DIR) + "/README.md");
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      if (line.starts_with("#### The JSON object"))
+        inside = true;
+      else if (inside && line.starts_with("#"))
+        break;
+      if (!inside || !line.starts_with("| `")) continue;
+      auto c = Cells(line);
+      if (c.size() < 3) continue;
+      if (c[1].find_first_not_of("0123456789") == std::string::npos)
+        s.outcomes[c[0]] = {std::stoi(c[1]), c[2]};
+      else
+        s.fields[c[0]] = {c[1], c[2]};
+    }
+    return s;
+  }();
+  return schema;
+}
+
+bool HasType(const json& value, const std::string& type) {
+  if (type == "string") return value.is_string();
+  if (type == "string or null") return value.is_string() || value.is_null();
+  if (type == "integer") return value.is_number_integer();
+  if (type == "boolean") return value.is_boolean();
+  if (type == "array") return value.is_array();
+  if (type == "object") return value.is_object();
+  return false;
+}
+
+// Every field the README lists for the object's mode is there with its type, no other is, and
+// the outcome is one the README lists for that mode with this exit code.
+void ExpectAsDocumented(const json& j, int code) {
+  const Schema& schema = ReadmeSchema();
+  ASSERT_FALSE(schema.fields.empty());
+  ASSERT_TRUE(j.contains("mode") && j["mode"].is_string()) << j.dump();
+  const std::string mode = j["mode"];
+  for (const auto& [name, field] : schema.fields) {
+    if (field.mode != "both" && field.mode != mode) {
+      EXPECT_FALSE(j.contains(name)) << name << " in " << mode;
+      continue;
+    }
+    ASSERT_TRUE(j.contains(name)) << name;
+    EXPECT_TRUE(HasType(j[name], field.type)) << name << ": " << j[name].dump();
+  }
+  for (const auto& [name, value] : j.items())
+    EXPECT_TRUE(schema.fields.count(name)) << "undocumented " << name;
+  EXPECT_EQ(j["exit_code"], code);
+  auto outcome = schema.outcomes.find(j["outcome"].get<std::string>());
+  ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << j["outcome"];
+  EXPECT_EQ(outcome->second.first, code) << j["outcome"];
+  EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << j["outcome"];
+}
+
+// What a folder holds before a row runs.
+using Setup = std::function<void(const TempFolder&)>;
+
+void Sample(const TempFolder& dir) {
+  std::filesystem::copy(std::string(Q4T_SOURCE_DIR) + "/examples/sample", dir.root() / "f",
+                        std::filesystem::copy_options::recursive);
+}
+void Converted(const TempFolder& dir) {
+  Sample(dir);
+  dir.Write("f/KumoTaba.ini.old", dir.Read("f/KumoTaba.ini"));
+  dir.Write("f/KumoTaba.ini", "[Default]\r\nMU=1\r\n");
+  dir.Write("f/u001.ini", "[u001]\r\nName=x\r\n");
+}
+void WithBackup(const TempFolder& dir) {
+  Sample(dir);
+  dir.Write("f/KumoTaba.ini.old", "[earlier]\r\nName=x\r\n");
+}
+void Empty(const TempFolder& dir) { std::filesystem::create_directories(dir.root() / "f"); }
+void Missing(const TempFolder&) {}
+void AFile(const TempFolder& dir) { dir.Write("f", "not a folder"); }
+void SettingsIsAFolder(const TempFolder& dir) {
+  std::filesystem::create_directories(dir.root() / "f/KumoTaba.ini");
+}
+void SettingsDenied(const TempFolder& dir) {
+  Sample(dir);
+  std::filesystem::permissions(dir.root() / "f/KumoTaba.ini", std::filesystem::perms::none);
+}
+// Five users whose data file is on drive K: (K:\共有\データ.kvt, in code page 932).
+void OnDriveK(const TempFolder& dir) {
+  std::string ini;
+  for (const char* id : {"u1", "u2", "u3", "u4", "u5"})
+    ini += std::string("[") + id + "]\r\nFilePath=K:\\\x8b\xa4\x97\x4c\\\x83\x66\x81\x5b\x83\x5e.kvt\r\n";
+  dir.Write("f/KumoTaba.ini", ini);
+}
+
+struct Row {
+  const char* name;
+  Setup setup;
+  std::string args;  // "{F}" stands for the folder
+  int code;
+  std::vector<std::string> words;   // each in the output ("{F}": the folder's full path)
+  std::vector<std::string> absent;  // none of these
+  bool changes = false;             // the run may change the folder
+  Input input = Input::None;
+  std::string lang = "ja_JP.UTF-8";
+  bool as_nobody = false;  // needs a user without root's rights (POSIX)
+  // On Windows, where every user may read: KumoTaba.ini held open by another program that
+  // shares it with nobody stands in for the user without rights.
+  bool in_use_on_windows = false;
+};
+
+std::string Replace(std::string s, const std::string& what, const std::string& with) {
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+    s.replace(at, what.size(), with);
+  return s;
+}
+
+// The folder's full path as the program names it.
+std::string FullFolder(const TempFolder& dir) {
+  std::string path = (dir.root() / "f").string();
+  if (kWindows)
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  return path;
+}
+
+const std::string kNoUser = "設定は有りません";
+
+std::vector<Row> Rows() {
+  const std::string sep = kWindows ? "\\" : "/";
+  return {
+      {"missing folder", Missing, "{F}", 2, {"フォルダ \"{F}\" を開けません", "何も変更していません"}},
+      {"a file as folder", AFile, "{F}", 2, {"フォルダ \"{F}\" を開けません"}},
+      {"settings file is a folder",
+       SettingsIsAFolder,
+       "--yes {F}",
+       3,
+       {"\"{F}" + sep + "KumoTaba.ini\" を読めません", "もう一度実行してください"}},
+      {"settings file unreadable",
+       SettingsDenied,
+       "--yes {F}",
+       3,
+       {"\"{F}" + sep + "KumoTaba.ini\" を読めません"},
+       {kNoUser},
+       false,
+       Input::None,
+       "ja_JP.UTF-8",
+       true,
+       true},
+      {"empty folder", Empty, "--yes {F}", 1, {kNoUser, "\"{F}" + sep + "KumoTaba.ini\" がありません"}},
+      {"empty folder, English",
+       Empty,
+       "--yes {F}",
+       1,
+       {kNoUser, "There is no \"{F}" + sep + "KumoTaba.ini\""},
+       {},
+       false,
+       Input::None,
+       "C"},
+      {"dry run, backup present",
+       WithBackup,
+       "--dry-run {F}",
+       3,
+       {"\"KumoTaba.ini.old\"が既に存在します", "名前を変えるか別の場所に移して"},
+       {"変換の予定"}},
+      {"dry run, folder takes no files",
+       Sample,
+       "--dry-run {F}",
+       3,
+       {"フォルダ \"{F}\" にファイルを作れません"},
+       {"変換の予定"},
+       false,
+       Input::None,
+       "ja_JP.UTF-8",
+       true},
+      {"dry run", Sample, "--dry-run --copy-data {F}", 0, {"山田 → 山田.ini", "CON (Windowsの予約名です)"}},
+      {"backup present",
+       WithBackup,
+       "--yes {F}",
+       3,
+       {"\"KumoTaba.ini.old\"が既に存在します", "\"{F}" + sep + "KumoTaba.ini.old\" の内容を確かめてから"}},
+      {"second run", Converted, "--yes {F}", 1, {"既にマルチユーザモードに設定されています", "--revert"}},
+      {"data file on an unmapped drive",
+       OnDriveK,
+       "--yes --copy-data {F}",
+       0,
+       kWindows
+           ? std::vector<std::string>{"K:\\共有\\データ.kvt"}
+           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
+       {},
+       true},
+      {"map to a missing folder",
+       Sample,
+       "--map K:=/nonexistent-q4t {F}",
+       2,
+       {"--map K:", "\"/nonexistent-q4t\" がありません"}},
+      {"data file already the user's own",
+       Sample,
+       "--dry-run --copy-data {F}",
+       0,
+       {"tanaka: データファイル \"data\\tanaka.kvt\" は既にこのユーザ専用のファイルです"}},
+      {"answered no", Sample, "{F}", 4, {"キャンセルしました。何も変更していません"}, {}, false, Input::No},
+      {"answered yes",
+       Sample,
+       "{F}",
+       0,
+       {"フォルダ \"{F}\": 5 人のユーザを変換します (1 人は変換しません)", "変換は終了しました"},
+       {},
+       true,
+       Input::Yes},
+      {"no terminal", Sample, "{F}", 2, {"確認のための端末がありません", "--yes"}},
+      {"-h", Sample, "-h", 0, {"使い方: q4t-convert", "--revert"}, {}, false, Input::None, "ja_JP.UTF-8"},
+      {"--help, English",
+       Sample,
+       "--help",
+       0,
+       {"Usage: q4t-convert", "--revert"},
+       {"使い方"},
+       false,
+       Input::None,
+       "C"},
+      {"unknown option",
+       Sample,
+       "--bogus {F}",
+       2,
+       {"不明なオプションです: --bogus", "q4t-convert --help"},
+       {"--copy-data"}},
+      {"unknown option, English",
+       Sample,
+       "-x {F}",
+       2,
+       {"unknown option: -x", "q4t-convert --help"},
+       {},
+       false,
+       Input::None,
+       "C"},
+      {"code page 0", Sample, "--codepage 0 {F}", 2, {"コードページ 0 は使えません", "932", "65001"}},
+      {"code page abc", Sample, "--codepage abc {F}", 2, {"コードページ abc は使えません", "932", "65001"}},
+      {"code page 12345", Sample, "--codepage 12345 {F}", 2, {"コードページ 12345 は使えません"}},
+      {"revert without terminal", Converted, "--revert {F}", 2, {"確認のための端末がありません"}},
+      {"revert of a single-user folder",
+       Sample,
+       "--revert --yes {F}",
+       1,
+       {"マルチユーザモードではありません", "--revert を付けずに"}},
+      {"revert answered no", Converted, "--revert {F}", 4, {"キャンセルしました"}, {}, false, Input::No},
+      {"revert", Converted, "--revert --yes {F}", 0, {"切り戻しは終了しました"}, {}, true},
+      {"revert dry run, folder takes no files",
+       Converted,
+       "--revert --dry-run {F}",
+       3,
+       {"フォルダ \"{F}\" にファイルを作れません"},
+       {},
+       false,
+       Input::None,
+       "ja_JP.UTF-8",
+       true},
+  };
+}
+
+TEST(CliTableTest, EveryRow) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    // No terminal to type into, and no second user, under Wine.
+    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows))) continue;
+    for (bool with_json : {false, true}) {
+      SCOPED_TRACE(with_json ? "--json" : "text");
+      TempFolder dir, io;
+      row.setup(dir);
+      const std::string folder = FullFolder(dir);
+      // Without root's rights (or as an ordinary user) the folder takes no new files.
+      const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+      if (row.as_nobody) std::filesystem::permissions(dir.root() / "f", read_only);
+      const auto before = dir.Snapshot();
+      const std::string args = Replace(row.args, "{F}", "\"" + folder + "\"") + (with_json ? " --json" : "");
+#ifdef _WIN32
+      int held = -1;
+      if (row.in_use_on_windows)
+        ASSERT_EQ(
+            _sopen_s(&held, dir.Path("f/KumoTaba.ini").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD),
+            0);
+#endif
+      const Ran ran = RunConvert(args, row.input, row.lang, row.as_nobody, io);
+#ifdef _WIN32
+      if (held >= 0) _close(held);
+#endif
+      const std::string said = ran.out + ran.err;
+      EXPECT_EQ(ran.code, row.code) << said;
+      for (const std::string& word : row.words)
+        EXPECT_NE(said.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\n" << said;
+      for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
+      if (!row.changes && std::filesystem::exists(dir.root() / "f")) EXPECT_EQ(dir.Snapshot(), before);
+      if (row.as_nobody) {  // so that the folder can be removed
+        std::filesystem::permissions(dir.root() / "f", std::filesystem::perms::all);
+        std::error_code ec;
+        std::filesystem::permissions(dir.root() / "f/KumoTaba.ini", std::filesystem::perms::owner_all, ec);
+      }
+      if (!with_json) continue;
+      const json j = json::parse(ran.out, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
+      ExpectAsDocumented(j, ran.code);
+      if (j["outcome"] != "usage_error" &&
+          row.args.find("{F}") != std::string::npos) {  // else no folder is named
+        EXPECT_EQ(j["folder"], folder);
+        EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
+      }
+      // Every message is in the object, and on standard error, which carries them beside it.
+      if (ran.code != 0) EXPECT_FALSE(j["messages"].empty());
+      for (const json& message : j["messages"])
+        EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
+      if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")
+        for (const char* list : {"converted", "skipped", "reverted", "kept", "left_alone", "data_copies"})
+          if (j.contains(list)) EXPECT_TRUE(j[list].empty()) << list;
+    }
+  }
+}
+
+// The sample's tanaka, whose FilePath names tanaka.kvt already, is said to keep it.
+TEST(CliTableTest, OwnDataFileInJson) {
+  TempFolder dir, io;
+  Sample(dir);
+  const Ran ran =
+      RunConvert("--dry-run --copy-data --json \"" + FullFolder(dir) + "\"", Input::None, "C", false, io);
+  const json j = json::parse(ran.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << ran.out;
+  bool found = false;
+  for (const json& u : j["converted"])
+    if (u["user"] == "tanaka") {
+      found = true;
+      EXPECT_EQ(u["own_data_file"], "data\\tanaka.kvt");
+      EXPECT_FALSE(u.contains("data_file"));
+    }
+  EXPECT_TRUE(found) << ran.out;
+}
+
+// Every option --help names, and every exit code, is in the manual page.
+TEST(CliTableTest, ManualPageCoversHelp) {
+  TempFolder io;
+  const Ran help = RunConvert("--help", Input::None, "C", false, io);
+  ASSERT_EQ(help.code, 0);
+  const std::string man = ReadAll(std::string(Q4T_SOURCE_DIR) + "/docs/man/q4t-convert.1");
+  int options = 0;
+  for (std::size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < help.out.size() &&
+           (std::isalpha(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+      ++end;
+    const std::string option = help.out.substr(at, end - at);
+    if (option.size() < 3) continue;
+    ++options;
+    EXPECT_NE(man.find(Replace(option, "-", "\\-")), std::string::npos) << option;
+  }
+  EXPECT_GE(options, 9);
+  for (const char* code : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n"})
+    EXPECT_NE(man.find(code), std::string::npos) << code;
+}
+
+}  // namespace
+}  // namespace q4t::testing
