@@ -1,7 +1,6 @@
 #include "conversion/revert_plan.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
@@ -45,19 +44,18 @@ bool NamesDataCopy(const std::string& value, const std::string& user_id, const C
   return FoldCaseKey(name, code_page.id()) == FoldCaseKey(user_id + "." + kUserDataExtension, code_page.id());
 }
 
-// The .ini files of the folder that are neither the settings file nor the file of a user of
+// The .ini files among `names` that are neither the settings file nor the file of a user of
 // the backup, sorted the way the dialog sorts its list.
-Result<std::vector<std::string>> OtherIniFiles(const ConversionContext& context) {
+std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::vector<std::string> names) {
   const unsigned code_page = context.code_page.id();
-  auto names = context.fs.ListFiles(FolderOf(context));
-  if (!names) return names.error();
+  if (names.empty()) return {};
   FoldSet backup_users;
   for (const std::string& id : context.settings.SectionNames())
     backup_users.insert(FoldCaseKey(id, code_page));
   const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
   const std::u16string suffix = FoldCaseKey(UserFileSuffix(), code_page);
   std::vector<std::pair<std::u16string, std::string>> keyed;
-  for (std::string& name : *names) {
+  for (std::string& name : names) {
     std::u16string key = FoldCaseKey(name, code_page);
     if (key == settings || !key.ends_with(suffix)) continue;
     if (backup_users.contains(key.substr(0, key.size() - suffix.size()))) continue;
@@ -71,26 +69,57 @@ Result<std::vector<std::string>> OtherIniFiles(const ConversionContext& context)
 
 // Makes the section `user_id` of `file` hold what the same section of `user_file` holds: keys
 // gone since are removed, changed and new values written. Lines that need no change keep
-// their bytes. Answers whether anything changed.
-bool CarryBack(Profile& file, const std::string& user_id, const Profile& user_file) {
-  bool changed = false;
-  for (const std::string& key : file.KeyNames(user_id)) {
-    if (IsMarker(user_id, key) || user_file.Value(user_id, key)) continue;
-    file.RemoveKey(user_id, key);
-    changed = true;
+// their bytes. `before` is that section of `file` before any edit, `now` that of `user_file`.
+// Answers whether anything changed.
+bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& before,
+               const Profile& user_file, const SectionEntries& now) {
+  if (!before.Indexed() || !now.Indexed()) {
+    // A file with a byte-order mark, or a name a lookup trims: asked key by key.
+    bool changed = false;
+    for (const auto& [key, value] : file.Entries(user_id)) {
+      if (IsMarker(user_id, key) || user_file.Value(user_id, key)) continue;
+      file.RemoveKey(user_id, key);
+      changed = true;
+    }
+    for (const auto& [key, value] : user_file.Entries(user_id)) {
+      if (IsMarker(user_id, key) || file.Value(user_id, key) == value) continue;
+      SetValueExactly(file, user_id, key, value);
+      changed = true;
+    }
+    return changed;
   }
-  for (const auto& [key, value] : user_file.Entries(user_id)) {
-    if (IsMarker(user_id, key) || file.Value(user_id, key) == value) continue;
-    SetValueExactly(file, user_id, key, value);
-    changed = true;
+  // Both sections as read answer every question; the edits are made afterwards, from copies,
+  // since an edit may move what the views point at. Most users keep their keys in the order
+  // the conversion wrote them: as long as both lists name the same keys in turn, each key's
+  // counterpart is the entry at the same place, and no lookup is needed.
+  const auto& was = before.list();
+  const auto& is = now.list();
+  std::size_t in_turn = 0;
+  if (before.EachNameOnce() && now.EachNameOnce())
+    while (in_turn < was.size() && in_turn < is.size() && was[in_turn].first == is[in_turn].first) ++in_turn;
+  std::vector<std::string> gone;
+  for (std::size_t i = in_turn; i < was.size(); ++i)
+    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first)) gone.emplace_back(was[i].first);
+  std::vector<std::pair<std::string, std::string>> set;
+  for (std::size_t i = 0; i < is.size(); ++i) {
+    const auto& [key, value] = is[i];
+    const std::optional<std::string_view> earlier =
+        i < in_turn ? std::optional<std::string_view>(was[i].second) : before.Find(key);
+    if (IsMarker(user_id, key) || earlier == value) continue;
+    // A key listed twice carries its first value both times: written once, it reads back.
+    if (std::any_of(set.begin(), set.end(), [&](const auto& e) { return now.SameKey(e.first, key); }))
+      continue;
+    set.emplace_back(key, value);
   }
-  return changed;
+  for (const std::string& key : gone) file.RemoveKey(user_id, key);
+  for (const auto& [key, value] : set) SetValueExactly(file, user_id, key, value);
+  return !gone.empty() || !set.empty();
 }
 
 class Planner {
  public:
-  Planner(const ConversionContext& context, RevertReport& report, RevertPlan& plan)
-      : context_(context), report_(report), plan_(plan) {}
+  Planner(const ConversionContext& context, Profile& single_user, RevertReport& report, RevertPlan& plan)
+      : context_(context), single_user_(single_user), report_(report), plan_(plan) {}
 
   void BackupUser(const std::string& id, FoldSet& seen);
   void OtherFile(const std::string& name, FoldSet& seen);
@@ -98,15 +127,17 @@ class Planner {
  private:
   // Reads a per-user file and watches it; nullopt (with `error` set) when it cannot be read.
   std::optional<Profile> Read(const std::string& path, Error& error);
-  void NoteDataCopy(const std::string& id, const Profile& user_file) {
-    auto now = user_file.Value(id, kFilePathKey);
-    if (now && now != context_.settings.Value(id, kFilePathKey) &&
-        NamesDataCopy(*now, id, context_.code_page))
-      report_.data_copies.push_back({id, *now});
+  // `before`: the user's section of the backup, `now`: of the user's file.
+  void NoteDataCopy(const std::string& id, const SectionEntries& before, const SectionEntries& now) {
+    auto path = now.Find(kFilePathKey);
+    if (path && path != before.Find(kFilePathKey) &&
+        NamesDataCopy(std::string(*path), id, context_.code_page))
+      report_.data_copies.push_back({id, std::string(*path)});
   }
   std::u16string Fold(const std::string& name) const { return FoldCaseKey(name, context_.code_page.id()); }
 
   const ConversionContext& context_;
+  Profile& single_user_;
   RevertReport& report_;
   RevertPlan& plan_;
 };
@@ -147,9 +178,11 @@ void Planner::BackupUser(const std::string& id, FoldSet& seen) {
     report_.kept.push_back({id, KeptReason::NoSection, std::nullopt, ""});
     return;
   }
-  bool changed = CarryBack(plan_.single_user, id, *user_file);
+  const SectionEntries before = single_user_.Section(id);
+  const SectionEntries now = user_file->Section(id);
+  NoteDataCopy(id, before, now);
+  bool changed = CarryBack(single_user_, id, before, *user_file, now);
   report_.reverted.push_back({id, *path, false, changed});
-  NoteDataCopy(id, *user_file);
 }
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
@@ -168,28 +201,30 @@ void Planner::OtherFile(const std::string& name, FoldSet& seen) {
   if (Fold(id) != Fold(stem)) return leave(LeftAloneReason::OtherName);
   if (UnsafeIdReason(id, context_.code_page)) return leave(LeftAloneReason::UnsafeId);
   if (!seen.insert(Fold(id)).second) return leave(LeftAloneReason::SameUserAgain);
-  auto entries = user_file->Entries(id);
-  if (entries.empty()) return leave(LeftAloneReason::NoKeys);
-  for (const auto& [key, value] : entries)
-    if (!IsMarker(id, key)) SetValueExactly(plan_.single_user, id, key, value);
+  const SectionEntries now = user_file->Section(id);
+  if (now.empty()) return leave(LeftAloneReason::NoKeys);
+  NoteDataCopy(id, single_user_.Section(id), now);
+  for (const auto& [key, value] : now.list())
+    if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
   report_.reverted.push_back({id, path, true, true});
-  NoteDataCopy(id, *user_file);
 }
 
 }  // namespace
 
-Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& marker, FrontEnd& ui,
-                              RevertReport& report) {
+Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_user, const Profile& marker,
+                              FrontEnd& ui, RevertReport& report) {
   const Profile& backup = context.settings;
-  RevertPlan plan{Profile::Parse(std::string(backup.SourceBytes()), context.code_page), {}, {}};
+  RevertPlan plan;
   plan.watched.push_back({context.settings_path, std::string(marker.SourceBytes())});
   plan.watched.push_back({report.backup_path, std::string(backup.SourceBytes())});
 
-  auto others = OtherIniFiles(context);
-  if (!others) return others.error();
-  plan.others = *others;
+  auto listed = context.fs.ListFiles(FolderOf(context));
+  if (!listed) return listed.error();
+  plan.others = OtherIniFiles(context, *listed);
+  plan.listed = std::move(*listed);
+  std::sort(plan.listed.begin(), plan.listed.end());
 
-  Planner planner(context, report, plan);
+  Planner planner(context, single_user, report, plan);
   const std::vector<std::string> users = backup.SectionNames();
   const int total = static_cast<int>(users.size() + plan.others.size());
   int done = 0;
@@ -219,14 +254,16 @@ std::vector<std::string> ChangedSincePlan(const ConversionContext& context, cons
     if (!same) changed.push_back(file.path);
   }
   const std::string folder = FolderOf(context);
-  auto others = OtherIniFiles(context);
-  if (!others) {
+  auto listed = context.fs.ListFiles(folder);
+  if (!listed) {
     changed.push_back(folder);
     return changed;
   }
-  std::set<std::string> before(plan.others.begin(), plan.others.end());
-  for (const std::string& name : *others)
-    if (!before.contains(name)) changed.push_back(folder + name);
+  // Only a name the plan did not list can be a new .ini file.
+  std::vector<std::string> added;
+  for (std::string& name : *listed)
+    if (!std::binary_search(plan.listed.begin(), plan.listed.end(), name)) added.push_back(std::move(name));
+  for (const std::string& name : OtherIniFiles(context, std::move(added))) changed.push_back(folder + name);
   return changed;
 }
 

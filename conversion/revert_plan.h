@@ -23,18 +23,20 @@ struct WatchedFile {
 };
 
 struct RevertPlan {
-  Profile single_user;               // the backup, edited through the profile engine
   std::vector<WatchedFile> watched;  // the settings file, the backup and every per-user file
-  std::vector<std::string> others;   // the folder's other .ini files, sorted (new ones are a change)
+  std::vector<std::string> others;   // the folder's other .ini files, sorted
+  std::vector<std::string> listed;   // every file of the folder, sorted (a new .ini file is a change)
 };
 
-// The context is the revert's: its settings are the former file (the backup) as read.
+// The context is the revert's: its settings are the former file (the backup) as read, and
+// `single_user` is that same profile, which the plan edits into the single-user file: parsed
+// once, it is read for each user's section before that section is edited.
 //
 // Reads every user's per-user file and the folder's other .ini files, and fills the report's
 // reverted, kept, left_alone and data_copies. `marker` is the settings file as read. Reports
 // progress per file through `ui`.
-Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& marker, FrontEnd& ui,
-                              RevertReport& report);
+Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_user, const Profile& marker,
+                              FrontEnd& ui, RevertReport& report);
 
 // The paths of the plan's files that are no longer as they were read, and of .ini files that
 // appeared since; empty when nothing changed.

@@ -118,7 +118,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (backup.GetInt(kMarkerSection, kMarkerKey, 0) != 0) return stop(RevertOutcome::BackupMultiUser);
 
   const ConversionContext context{fs, code_page, settings_path, backup};
-  auto plan = PlanRevert(context, marker, ui, report);
+  auto plan = PlanRevert(context, backup, marker, ui, report);
   if (!plan) return failed(plan.error(), false);
   auto kept = FindKeptName(fs, report.backup_path, backup.SourceBytes());
   if (!kept) return failed(kept.error(), false);
@@ -127,8 +127,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
     return stop(RevertOutcome::Cancelled);
 
-  RevertSwitchResult result = SwitchBack(context, *kept, plan->single_user.Serialize(),
-                                         [&] { return ChangedSincePlan(context, *plan); });
+  RevertSwitchResult result =
+      SwitchBack(context, *kept, backup.Serialize(), [&] { return ChangedSincePlan(context, *plan); });
   switch (result.outcome) {
     case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
     case RevertSwitchResult::Outcome::FilesChanged:

@@ -68,7 +68,9 @@ RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& 
   const std::string fresh = settings_path + kFreshSuffix;
   const std::string folder = FolderOf(settings_path, context.code_page);
 
-  if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
+  // The files the plan read are compared once, after the barrier and just before the rename:
+  // a change made at any time before then stops the switch. A comparison before writing too
+  // would read every per-user file a third time only to spare the writing of two files.
   if (Status s = fs.WriteFileAtomic(fresh, single_user); !s) return Failed(s.error());
   if (!kept.holds_backup) {
     if (Status s = fs.CopyNoReplace(backup_path, kept.path); !s) return Failed(s.error());

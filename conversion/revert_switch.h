@@ -53,7 +53,7 @@ struct RevertSwitchResult {
 };
 
 // Steps 1 to 5. The context's settings are the backup as read; `changed_files` answers the
-// paths that changed since they were read.
+// paths that changed since they were read, and is asked once, in step 3.
 RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
                               std::string_view single_user,
                               const std::function<std::vector<std::string>()>& changed_files);

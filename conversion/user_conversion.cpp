@@ -114,8 +114,9 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   out.written.own_data_file = plan.own_data_file;
   // The user's keys, each valued so that it reads back as it read in the settings file.
   // Views into the settings file's own bytes: a value as large as the file is not copied.
+  SectionEntries section = context.settings.Section(plan.user_id);
+  std::vector<SectionEntries::Entry>& entries = section.list();
   std::deque<std::string> held;
-  auto entries = context.settings.EntryViews(plan.user_id, held);
   for (auto& [key, value] : entries)
     if (ValueMayLoseItsEnds(value)) value = held.emplace_back(ExactValue(key, value, context.code_page));
   out.copy_problem = plan.copy_problem;

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // entries, and the raw key and value on top, under its own name and under the raw one.
   for (std::size_t i = 0; i < before.sections.size() && i < 8; ++i) {
     for (const std::string& name : {before.sections[i], raw_section}) {
-      std::deque<std::string> converted;
-      auto entries = p.EntryViews(before.sections[i], converted);
+      SectionEntries walked = p.Section(before.sections[i]);
+      auto entries = walked.list();
       entries.emplace_back(raw_key, raw_value);
       Profile engine = Profile::Empty(code_page);
       for (const auto& [k, v] : entries) engine.Set(name, k, v);

@@ -4,14 +4,6 @@
 
 namespace q4t::ini {
 
-namespace {
-
-// Sections with at most this many keys are searched line by line; longer ones through the
-// key index.
-constexpr std::size_t kScanLimit = 32;
-
-}  // namespace
-
 Document::Document(WorkingText text, const CodePage& cp)
     : encoding_(text.encoding), text_(std::move(text.text)), code_page_(cp) {
   Parse();

@@ -1,5 +1,6 @@
 #include "profile/line_parser.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -197,11 +198,43 @@ std::string_view AnswerValue(std::string_view raw_value, const CodePage& cp) {
   return v;
 }
 
-std::string_view QueryName(std::string_view name, const CodePage& cp) { return Trim(CutAtNul(name), cp); }
+std::string_view QueryName(std::string_view name, const CodePage& cp) {
+  name = CutAtNul(name);
+  // A name with no white space at either end is its own query: the walk that tells a trail
+  // byte from a space is needed only when the last byte is one.
+  if (name.empty() || (!IsSpace(name.front()) && !IsSpace(name.back()))) return name;
+  return Trim(name, cp);
+}
+
+namespace {
+
+// 'a'..'z' made upper case in each byte below 0x80 of `w`; other bytes unchanged.
+std::uint64_t FoldWord(std::uint64_t w) {
+  const std::uint64_t low7 = w & ~kHighBits;
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+  return w ^ (((from_a ^ past_z) & ~w & kHighBits) >> 2);        // 'a'..'z' lose 0x20
+}
+
+}  // namespace
 
 bool NamesEqual(std::string_view a, std::string_view b, const CodePage& cp) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size();) {
+  std::size_t i = 0;
+  // Bytes below 0x80 are characters of their own where lead bytes are high: eight at a time,
+  // up to the first higher byte, from which the characters are walked.
+  if (cp.LeadBytesAreHigh()) {
+    while (i < a.size()) {
+      const std::size_t n = std::min<std::size_t>(8, a.size() - i);
+      std::uint64_t wa = 0, wb = 0;
+      std::memcpy(&wa, a.data() + i, n);
+      std::memcpy(&wb, b.data() + i, n);
+      if ((wa | wb) & kHighBits) break;
+      if (FoldWord(wa) != FoldWord(wb)) return false;
+      i += n;
+    }
+  }
+  while (i < a.size()) {
     if (cp.CharLength(a, i) == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       i += 2;
@@ -217,12 +250,7 @@ std::uint64_t NameHash(std::string_view name, const CodePage&) {
   // Every byte is folded as if it were an ASCII letter on its own, trail bytes too: names that
   // NamesEqual calls equal still hash alike, and the hash takes the name eight bytes at a time
   // without walking its characters.
-  auto fold = [](std::uint64_t w) {
-    const std::uint64_t low7 = w & ~kHighBits;
-    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: at least 'a'
-    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
-    return w ^ (((from_a ^ past_z) & ~w & kHighBits) >> 2);        // 'a'..'z' lose 0x20
-  };
+  auto fold = FoldWord;
   std::uint64_t h = 0xcbf29ce484222325ull ^ name.size();
   std::size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) {

@@ -9,6 +9,11 @@
 
 namespace q4t::ini {
 
+// Up to this many keys, a section's names are compared one by one (a scan reads no more than a
+// short section's lines); beyond it they are found by hash. The one limit for every such choice
+// in the engine: looking a key up, the first-wins rule while listing, building a new file.
+constexpr std::size_t kScanLimit = 32;
+
 class NameIndex {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

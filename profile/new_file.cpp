@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "profile/line_parser.h"
+#include "profile/name_index.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -55,7 +56,6 @@ std::string NewProfileBytes(std::string_view section,
   std::vector<KeyLine> lines;
   lines.reserve(entries.size());
   std::unordered_multimap<std::uint64_t, std::size_t> by_hash;  // for long sections only
-  constexpr std::size_t kScanLimit = 32;
   std::string scratch;
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, cp);
@@ -64,7 +64,7 @@ std::string NewProfileBytes(std::string_view section,
       return ThroughTheEngine(section, entries, cp);
     const std::uint64_t hash = ini::NameHash(key, cp);
     KeyLine* same = nullptr;
-    if (entries.size() <= kScanLimit) {
+    if (entries.size() <= ini::kScanLimit) {
       for (KeyLine& line : lines)
         if (line.hash == hash && ini::NamesEqual(line.key, key, cp)) same = &line;
     } else {

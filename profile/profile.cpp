@@ -1,5 +1,7 @@
 #include "profile/profile.h"
 
+#include <algorithm>
+
 #include "profile/document.h"
 #include "profile/profile_int.h"
 
@@ -82,35 +84,27 @@ bool Profile::HasKeys(std::string_view section) const {
 }
 
 std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {
-  std::vector<std::pair<std::string, std::string>> entries;
-  VisitEntries(section,
-               [&](std::string_view key, std::string_view value) { entries.emplace_back(key, value); });
-  return entries;
+  SectionEntries walked = Section(section);
+  return {walked.list().begin(), walked.list().end()};
 }
 
-std::vector<std::pair<std::string_view, std::string_view>> Profile::EntryViews(
-    std::string_view section, std::deque<std::string>& converted) const {
-  std::vector<std::pair<std::string_view, std::string_view>> entries;
-  const bool ansi = impl_->doc.encoding() == ini::Encoding::Ansi;  // views into the text itself
-  VisitEntries(section, [&](std::string_view key, std::string_view value) {
-    if (ansi)
-      entries.emplace_back(key, value);
-    else
-      entries.emplace_back(converted.emplace_back(key), converted.emplace_back(value));
-  });
-  return entries;
-}
-
-void Profile::VisitEntries(std::string_view section,
-                           const std::function<void(std::string_view, std::string_view)>& visit) const {
+SectionEntries Profile::Section(std::string_view section) const {
   const ini::Document& doc = impl_->doc;
+  SectionEntries out(*this, section, doc.code_page());
   std::uint32_t s = doc.FindSection(impl_->Given(section));
-  if (s == ini::kNone) return;
+  const bool ansi = doc.encoding() == ini::Encoding::Ansi;  // views into the text itself
+  auto visit = [&](std::string_view key, std::string_view value) {
+    if (ansi)
+      out.entries_.emplace_back(key, value);
+    else
+      out.entries_.emplace_back(out.converted_.emplace_front(impl_->Answer(key)),
+                                out.converted_.emplace_front(impl_->Answer(value)));
+  };
   // A section given with white space at an end (a name listed as it was cut at a NUL) lists its
   // keys, but a lookup trims the name and finds another section, or none: each value is what
   // that lookup answers, key by key.
-  const bool ansi = doc.encoding() == ini::Encoding::Ansi;
   if (const std::string asked = impl_->Query(section); asked != impl_->Given(section)) {
+    if (s == ini::kNone) return out;
     const std::uint32_t found = doc.FindSection(asked);
     for (std::uint32_t k : doc.KeysOf(s)) {
       std::string_view name = CutAtNul(doc.KeyLine(k).name);
@@ -119,52 +113,87 @@ void Profile::VisitEntries(std::string_view section,
           found == ini::kNone ? ini::kNone : doc.FindKey(found, ini::QueryName(name, doc.code_page()));
       std::string_view value;
       if (at != ini::kNone) value = ini::AnswerValue(doc.KeyLine(at).value, doc.code_page());
-      if (ansi) {
-        visit(name, value);
-      } else {
-        visit(impl_->Answer(name), impl_->Answer(value));
-      }
-    }
-    return;
-  }
-  std::vector<std::uint32_t> keys = doc.KeysOf(s);
-  struct Seen {
-    std::uint64_t hash;
-    std::string_view name;
-    std::uint32_t key;
-  };
-  std::vector<Seen> seen;                 // for the first-wins rule
-  constexpr std::size_t kScanLimit = 64;  // beyond this, ask the index instead of scanning
-  for (std::uint32_t k : keys) {
-    ini::Line line = doc.KeyLine(k);
-    std::string_view name = CutAtNul(line.name);
-    if (ini::IsCommentName(name)) continue;
-    std::uint32_t first = k;
-    if (keys.size() <= kScanLimit) {
-      const std::uint64_t hash = ini::NameHash(name, doc.code_page());
-      for (const Seen& earlier : seen)
-        if (earlier.hash == hash && ini::NamesEqual(earlier.name, name, doc.code_page())) {
-          first = earlier.key;
-          break;
-        }
-      if (first == k) seen.push_back({hash, name, k});
-    } else {
-      first = doc.FindKey(s, name);
-    }
-    // A name that ends in white space before a NUL is listed as it is cut, but a lookup trims
-    // what it is given and so never finds that line: its value is what the trimmed name finds
-    // (a later key of that name, or nothing), as the real functions answer it key by key.
-    if (const std::string_view asked = ini::QueryName(name, doc.code_page()); asked.size() != name.size())
-      first = doc.FindKey(s, asked);
-    std::string_view value;
-    if (first != ini::kNone)
-      value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
-    if (ansi) {
       visit(name, value);
-    } else {
-      visit(impl_->Answer(name), impl_->Answer(value));
+    }
+    return out;
+  }
+  if (s != ini::kNone) {
+    std::vector<std::uint32_t> keys = doc.KeysOf(s);
+    out.entries_.reserve(keys.size());
+    out.hashes_.reserve(keys.size());
+    // Each listed name as the file has it, and the first key of that name: the first-wins rule.
+    std::vector<std::pair<std::string_view, std::uint32_t>> listed;
+    listed.reserve(keys.size());
+    for (std::uint32_t k : keys) {
+      ini::Line line = doc.KeyLine(k);
+      std::string_view name = CutAtNul(line.name);
+      if (ini::IsCommentName(name)) continue;
+      const std::uint64_t hash = ini::NameHash(name, doc.code_page());
+      std::uint32_t first = k;
+      if (keys.size() <= ini::kScanLimit) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+          if (out.hashes_[i] == hash && ini::NamesEqual(listed[i].first, name, doc.code_page())) {
+            first = listed[i].second;
+            break;
+          }
+      } else {
+        first = doc.FindKey(s, name);
+      }
+      listed.emplace_back(name, first);
+      out.hashes_.push_back(hash);
+      // A name that ends in white space before a NUL is listed as it is cut, but a lookup trims
+      // what it is given and so never finds that line: its value is what the trimmed name finds
+      // (a later key of that name, or nothing), as the real functions answer it key by key.
+      if (const std::string_view asked = ini::QueryName(name, doc.code_page()); asked.size() != name.size()) {
+        first = doc.FindKey(s, asked);
+        out.each_name_once_ = false;
+      }
+      if (first != k) out.each_name_once_ = false;
+      std::string_view value;
+      if (first != ini::kNone)
+        value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
+      visit(name, value);
     }
   }
+  // Lookups in a file read as it is answer from the entries; a converted file's names are
+  // compared in its own encoding, which only the profile knows.
+  if (ansi) out.Index();
+  return out;
+}
+
+// A name cut at a NUL after white space is indexed too, and never found: a lookup trims the
+// name it is given, so it never compares equal to one that ends in white space.
+void SectionEntries::Index() {
+  indexed_ = true;
+  if (entries_.size() <= ini::kScanLimit) return;  // Find scans `hashes_`
+  by_hash_.reserve(entries_.size());
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) by_hash_.emplace_back(hashes_[i], i);
+  std::sort(by_hash_.begin(), by_hash_.end());
+}
+
+bool SectionEntries::SameKey(std::string_view a, std::string_view b) const {
+  return ini::NamesEqual(ini::QueryName(a, *code_page_), ini::QueryName(b, *code_page_), *code_page_);
+}
+
+std::optional<std::string_view> SectionEntries::Find(std::string_view key) const {
+  const std::string_view name = ini::QueryName(key, *code_page_);
+  if (!indexed_ || ini::IsCommentName(name)) {
+    std::optional<std::string> value = profile_->Value(section_, key);
+    if (!value) return std::nullopt;
+    return asked_.emplace_front(std::move(*value));
+  }
+  const std::uint64_t hash = ini::NameHash(name, *code_page_);
+  if (by_hash_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (hashes_[i] == hash && ini::NamesEqual(entries_[i].first, name, *code_page_))
+        return entries_[i].second;
+    return std::nullopt;
+  }
+  auto at =
+      std::lower_bound(by_hash_.begin(), by_hash_.end(), std::pair<std::uint64_t, std::uint32_t>{hash, 0});
+  for (; at != by_hash_.end() && at->first == hash; ++at)
+    if (ini::NamesEqual(entries_[at->second].first, name, *code_page_)) return entries_[at->second].second;
+  return std::nullopt;
 }
 
 bool Profile::HasSection(std::string_view section) const {

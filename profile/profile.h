@@ -13,8 +13,8 @@
 // WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
 #pragma once
 
-#include <deque>
-#include <functional>
+#include <cstdint>
+#include <forward_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +25,57 @@
 #include "platform/code_page.h"
 
 namespace q4t {
+
+class Profile;
+
+// A section's keys read in one pass, as KeyNames and GetString would answer them key by key:
+// every listed key in file order (duplicates too, comment lines not) with the value a lookup
+// of its name answers. The views point into the profile's own bytes for a file in the ANSI
+// code page, and into storage of this object for a file that had to be converted; they stay
+// valid until the profile is changed.
+class SectionEntries {
+ public:
+  using Entry = std::pair<std::string_view, std::string_view>;
+
+  const std::vector<Entry>& list() const { return entries_; }
+  // Open to changes, for a caller that builds a file from them.
+  std::vector<Entry>& list() { return entries_; }
+  bool empty() const { return entries_.empty(); }
+
+  // What profile.Value(section, key) answers, from the entries already read instead of a lookup
+  // that reads the section's lines again. Answers that the entries cannot give (a comment's
+  // name, a file with a byte-order mark) are asked of the profile.
+  std::optional<std::string_view> Find(std::string_view key) const;
+  // Whether Find answers from the entries alone (a file read as it is, the section's name as a
+  // lookup takes it): then SameKey holds too.
+  bool Indexed() const { return indexed_; }
+  // Whether Find(name) answers the entry of that name itself for every listed name: no two
+  // entries are one key, and every name is as a lookup takes it.
+  bool EachNameOnce() const { return indexed_ && each_name_once_; }
+  // Whether a lookup takes the two names as one key (case of ASCII letters ignored, white space
+  // at the ends trimmed). Only for an indexed section.
+  bool SameKey(std::string_view a, std::string_view b) const;
+
+ private:
+  friend class Profile;
+  SectionEntries(const Profile& profile, std::string_view section, const CodePage& code_page)
+      : profile_(&profile), section_(section), code_page_(&code_page) {}
+  void Index();
+
+  const Profile* profile_;
+  std::string section_;
+  const CodePage* code_page_;  // the profile's, of the names in `entries_`
+  bool indexed_ = false;
+  bool each_name_once_ = true;
+  std::vector<Entry> entries_;
+  std::vector<std::uint64_t> hashes_;  // of each entry's name, in the order of `entries_`
+  // For a long section: the entries by their names' hashes, sorted.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_hash_;
+  // Lists, unlike deques, take no memory while empty, which they nearly always are; and like
+  // them, they never move what they hold.
+  std::forward_list<std::string> converted_;
+  mutable std::forward_list<std::string> asked_;  // answers taken from the profile
+};
 
 class Profile {
  public:
@@ -41,19 +92,10 @@ class Profile {
   std::vector<std::string> KeyNames(std::string_view section) const;
   // Whether KeyNames would list anything, without listing.
   bool HasKeys(std::string_view section) const;
-  // Every key of the section with its value, in file order, as KeyNames and GetString would
-  // answer them one by one; one pass over the section instead of a lookup per key.
+  // The section's keys with their values, walked once (see SectionEntries).
+  SectionEntries Section(std::string_view section) const;
+  // The same entries copied, for a caller that keeps them past the next edit.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
-  // The same entries handed to `visit` one at a time, as views valid only during the call: no
-  // copy of the values is made for a file in the ANSI code page, so a section as large as
-  // the file is not held twice.
-  void VisitEntries(std::string_view section,
-                    const std::function<void(std::string_view key, std::string_view value)>& visit) const;
-  // The same entries as views that outlive the call: into this profile's own bytes for a file
-  // in the ANSI code page (valid until the profile is changed), and into `converted`, which
-  // holds what had to be converted, for a file with a byte-order mark.
-  std::vector<std::pair<std::string_view, std::string_view>> EntryViews(
-      std::string_view section, std::deque<std::string>& converted) const;
   bool HasSection(std::string_view section) const;
   // Value, GetString, GetInt and Set trim white space around the names they are given.
   // The value, or nullopt when the section or key is missing.

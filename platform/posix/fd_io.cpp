@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace q4t::posix {
 
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+// A buffer for one chunk, left uninitialised: it is only ever read into, and clearing 64 KiB for
+// every file of a run of small files cost more than reading them.
+std::unique_ptr<char[]> ChunkBuffer(std::size_t size = kChunk) {
+  return std::make_unique_for_overwrite<char[]>(size);
+}
 
 Error::Kind KindOf(int code) {
   switch (code) {
@@ -65,37 +71,39 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 int ReadAll(int fd, std::string& out) {
-  std::vector<char> buffer(kChunk);
+  std::unique_ptr<char[]> buffer = ChunkBuffer();
   for (;;) {
-    const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+    const ssize_t n = ReadSome(fd, buffer.get(), kChunk);
     if (n < 0) return errno;
     if (n == 0) return 0;
-    out.append(buffer.data(), static_cast<std::size_t>(n));
+    out.append(buffer.get(), static_cast<std::size_t>(n));
   }
 }
 
 int CopyAll(int from, int to) {
-  std::vector<char> buffer(kChunk);
+  std::unique_ptr<char[]> buffer = ChunkBuffer();
   for (;;) {
-    const ssize_t n = ReadSome(from, buffer.data(), buffer.size());
+    const ssize_t n = ReadSome(from, buffer.get(), kChunk);
     if (n < 0) return errno;
     if (n == 0) return 0;
-    if (int e = WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return e;
+    if (int e = WriteAll(to, std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return e;
   }
 }
 
 int CompareAll(int fd, std::string_view bytes, bool& equal) {
-  std::vector<char> buffer(kChunk);
+  // One byte more than expected is enough to tell a longer file.
+  const std::size_t size = std::min(kChunk, bytes.size() + 1);
+  std::unique_ptr<char[]> buffer = ChunkBuffer(size);
   equal = true;
   for (;;) {
-    const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+    const ssize_t n = ReadSome(fd, buffer.get(), size);
     if (n < 0) return errno;
     const auto got = static_cast<std::size_t>(n);
     if (got == 0) {
       equal = bytes.empty();
       return 0;
     }
-    if (got > bytes.size() || std::memcmp(buffer.data(), bytes.data(), got) != 0) {
+    if (got > bytes.size() || std::memcmp(buffer.get(), bytes.data(), got) != 0) {
       equal = false;
       return 0;
     }

@@ -87,9 +87,53 @@ bool Run(iconv_t cd, const char* data, std::size_t size, std::string& out, std::
   return true;
 }
 
+bool AllAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+bool AllAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+Result<std::u16string> ConvertToUtf16(std::string_view ansi, unsigned cp, bool lenient);
+Result<std::string> ConvertFromUtf16(std::u16string_view text, unsigned cp, bool lenient);
+
+// Whether code page `cp` gives every byte below 0x80 the code unit of the same number, both
+// ways, as the code pages of Windows do: then a name of such bytes alone, most file names a
+// run touches, needs no converter. Asked of the converter itself, once per code page.
+bool AsciiIsItself(unsigned cp) {
+  static std::mutex mutex;
+  static std::map<unsigned, bool> known;
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = known.try_emplace(cp, false);
+  if (fresh) {
+    std::string bytes;
+    std::u16string units;
+    for (int b = 0; b < 0x80; ++b) {
+      bytes += static_cast<char>(b);
+      units += static_cast<char16_t>(b);
+    }
+    auto wide = ConvertToUtf16(bytes, cp, false);
+    auto narrow = ConvertFromUtf16(units, cp, false);
+    it->second = wide && *wide == units && narrow && *narrow == bytes;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient) {
+  if (AllAscii(ansi) && AsciiIsItself(cp)) return std::u16string(ansi.begin(), ansi.end());
+  return ConvertToUtf16(ansi, cp, lenient);
+}
+
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient) {
+  if (AllAscii(text) && AsciiIsItself(cp)) return std::string(text.begin(), text.end());
+  return ConvertFromUtf16(text, cp, lenient);
+}
+
+namespace {
+
+Result<std::u16string> ConvertToUtf16(std::string_view ansi, unsigned cp, bool lenient) {
   if (cp == 65001) return Utf8ToUtf16(ansi, lenient);
   iconv_t cd = Converter(cp, true);
   if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(cp);
@@ -109,7 +153,7 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool leni
   return text;
 }
 
-Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient) {
+Result<std::string> ConvertFromUtf16(std::u16string_view text, unsigned cp, bool lenient) {
   std::string le(text.size() * 2, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
     le[2 * i] = static_cast<char>(text[i] & 0xFF);
@@ -130,5 +174,7 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool leni
                  "a character has no form in code page " + std::to_string(cp)};
   return out;
 }
+
+}  // namespace
 
 }  // namespace q4t

@@ -2,6 +2,7 @@
 // GetString answer key by key, on every fixture and on a section long enough to take the index path.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,13 +18,35 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   for (const std::string& key : p.KeyNames(section))
     expected.emplace_back(key, p.GetString(section, key, ""));
   EXPECT_EQ(p.Entries(section), expected) << "section [" << section << "]";
-  std::deque<std::string> converted;
-  auto views = p.EntryViews(section, converted);
+  const SectionEntries walked = p.Section(section);
   using Owned = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(Owned(views.begin(), views.end()), expected);
-  // Views into the file's own bytes unless the text had to be converted from UTF-16 or UTF-8.
-  if (ini::EncodingOf(p.SourceBytes()) == ini::Encoding::Ansi) {
-    EXPECT_TRUE(converted.empty());
+  EXPECT_EQ(Owned(walked.list().begin(), walked.list().end()), expected);
+  // Views into the file's own bytes unless the text had to be converted from UTF-16 or UTF-8
+  // (or was written since: the fixtures' "new section").
+  if (ini::EncodingOf(p.SourceBytes()) == ini::Encoding::Ansi && section != "new section") {
+    const std::string_view text = p.SourceBytes();
+    for (const auto& [key, value] : walked.list()) {
+      EXPECT_TRUE(key.empty() || (key.data() >= text.data() && key.data() < text.data() + text.size()));
+      EXPECT_TRUE(value.empty() || (value.data() >= text.data() && value.data() < text.data() + text.size()));
+    }
+  }
+  // Find answers what Value answers: for each listed name, in other letter cases, padded as a
+  // caller might pass it, and for names that are not there or are comments.
+  std::vector<std::string> asked = {"", " ", "missing", ";", ";c", "k\0x"};
+  for (const auto& [key, value] : expected) {
+    std::string upper(key), lower(key);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    asked.insert(asked.end(),
+                 {key, upper, lower, " " + key + "\t", key + std::string(1, '\0') + "tail", ";" + key});
+  }
+  for (const std::string& key : asked) {
+    std::optional<std::string> want = p.Value(section, key);
+    std::optional<std::string_view> got = walked.Find(key);
+    EXPECT_EQ(got.has_value(), want.has_value()) << "[" << section << "] " << key;
+    if (got && want) {
+      EXPECT_EQ(*got, *want) << "[" << section << "] " << key;
+    }
   }
 }
 
@@ -45,6 +68,23 @@ TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
     ++files;
   }
   EXPECT_GT(files, 10);
+}
+
+// Names a lookup cannot take as listed: one cut at a NUL after white space (found only under
+// its trimmed name, which is another key), comment lines, and a section listed with white space.
+TEST(ProfileEntriesTest, FindAnswersAsValueForNamesALookupTrims) {
+  using namespace std::string_literals;
+  const std::string text =
+      "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n"
+      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n"s;
+  Profile p = Profile::Parse(text, CodePage::Japanese());
+  for (const std::string section : {"s"s, "t "s, "t"s}) ExpectSameAsKeyByKey(p, section);
+  const SectionEntries s = p.Section("s");
+  EXPECT_EQ(s.Find("ab"), std::optional<std::string_view>("second"));
+  EXPECT_EQ(s.Find(";c"), std::optional<std::string_view>("comment"));
+  EXPECT_EQ(s.Find("k"), std::optional<std::string_view>("q"));
+  EXPECT_TRUE(s.SameKey(" Ab\t", "aB"));
+  EXPECT_FALSE(s.SameKey("ab", "abc"));
 }
 
 TEST(ProfileEntriesTest, LongSectionWithDuplicatesKeepsTheFirstValue) {
