@@ -71,7 +71,7 @@ RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& 
   // The files the plan read are compared once, after the barrier and just before the rename:
   // a change made at any time before then stops the switch. A comparison before writing too
   // would read every per-user file a third time only to spare the writing of two files.
-  if (Status s = fs.WriteFileAtomic(fresh, single_user); !s) return Failed(s.error());
+  if (Status s = fs.WriteFileReplace(fresh, single_user); !s) return Failed(s.error());
   if (!kept.holds_backup) {
     if (Status s = fs.CopyNoReplace(backup_path, kept.path); !s) return Failed(s.error());
     auto same = fs.ContentEquals(kept.path, backup_bytes);
