@@ -1,8 +1,9 @@
 // q4t-bench-peak: one conversion or one revert of a folder, in a process of its own, and the
 // peak resident memory it took, for the memory figures of q4t-bench.
 //
-//   q4t-bench-peak convert|revert FOLDER DRIVE USERS
+//   q4t-bench-peak convert|convert-copy|revert FOLDER DRIVE USERS
 //
+// (convert-copy: the conversion with --copy-data, for a profile of that path.)
 // FOLDER holds KumoTaba.ini, "D:" is mapped to DRIVE, and USERS is how many users the revert
 // must find changed. It prints the peak in KiB and ends with 0, or says what failed and ends
 // with 1 (2 for a usage error).
@@ -31,13 +32,16 @@ long PeakResidentKib() {
 int main(int argc, char** argv) {
   const std::string what = argc == 5 ? argv[1] : "";
   const int users = argc == 5 ? std::atoi(argv[4]) : 0;
-  if ((what != "convert" && what != "revert") || users < 1) {
-    std::fprintf(stderr, "usage: q4t-bench-peak convert|revert FOLDER DRIVE USERS\n");
+  if ((what != "convert" && what != "convert-copy" && what != "revert") || users < 1) {
+    std::fprintf(stderr, "usage: q4t-bench-peak convert|convert-copy|revert FOLDER DRIVE USERS\n");
     return 2;
   }
-  const q4t::Status done = what == "convert"
-                               ? q4t::bench::ConvertFolder(argv[2], argv[3], q4t::bench::RunKind::Convert)
-                               : q4t::bench::RevertFolder(argv[2], argv[3], users);
+  using q4t::bench::RunKind;
+  const q4t::Status done =
+      what == "revert"
+          ? q4t::bench::RevertFolder(argv[2], argv[3], users)
+          : q4t::bench::ConvertFolder(argv[2], argv[3],
+                                      what == "convert" ? RunKind::Convert : RunKind::ConvertCopyingData);
   if (!done) {
     std::fprintf(stderr, "q4t-bench-peak: %s\n", done.error().Describe().c_str());
     return 1;
