@@ -46,12 +46,16 @@ bool NamesDataCopy(const std::string& value, const std::string& user_id, const C
 
 // The .ini files among `names` that are neither the settings file nor the file of a user of
 // the backup, sorted the way the dialog sorts its list.
-std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::vector<std::string> names) {
+// `backup_sections`: how many sections the backup had as read; the plan appends the users
+// created in multi-user mode after them, and those do not count as users of the backup.
+std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::size_t backup_sections,
+                                       std::vector<std::string> names) {
   const unsigned code_page = context.code_page.id();
   if (names.empty()) return {};
   FoldSet backup_users;
-  for (const std::string& id : context.settings.SectionNames())
-    backup_users.insert(FoldCaseKey(id, code_page));
+  const std::vector<std::string> sections = context.settings.SectionNames();
+  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i)
+    backup_users.insert(FoldCaseKey(sections[i], code_page));
   const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
   const std::u16string suffix = FoldCaseKey(UserFileSuffix(), code_page);
   std::vector<std::pair<std::u16string, std::string>> keyed;
@@ -218,14 +222,15 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
   plan.watched.push_back({context.settings_path, std::string(marker.SourceBytes())});
   plan.watched.push_back({report.backup_path, std::string(backup.SourceBytes())});
 
+  const std::vector<std::string> users = backup.SectionNames();
   auto listed = context.fs.ListFiles(FolderOf(context));
   if (!listed) return listed.error();
-  plan.others = OtherIniFiles(context, *listed);
+  plan.backup_sections = users.size();
+  plan.others = OtherIniFiles(context, plan.backup_sections, *listed);
   plan.listed = std::move(*listed);
   std::sort(plan.listed.begin(), plan.listed.end());
 
   Planner planner(context, single_user, report, plan);
-  const std::vector<std::string> users = backup.SectionNames();
   const int total = static_cast<int>(users.size() + plan.others.size());
   int done = 0;
   FoldSet seen;
@@ -263,7 +268,8 @@ std::vector<std::string> ChangedSincePlan(const ConversionContext& context, cons
   std::vector<std::string> added;
   for (std::string& name : *listed)
     if (!std::binary_search(plan.listed.begin(), plan.listed.end(), name)) added.push_back(std::move(name));
-  for (const std::string& name : OtherIniFiles(context, std::move(added))) changed.push_back(folder + name);
+  for (const std::string& name : OtherIniFiles(context, plan.backup_sections, std::move(added)))
+    changed.push_back(folder + name);
   return changed;
 }
 

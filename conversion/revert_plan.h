@@ -26,6 +26,7 @@ struct RevertPlan {
   std::vector<WatchedFile> watched;  // the settings file, the backup and every per-user file
   std::vector<std::string> others;   // the folder's other .ini files, sorted
   std::vector<std::string> listed;   // every file of the folder, sorted (a new .ini file is a change)
+  std::size_t backup_sections = 0;   // the backup's sections as read, before the plan added any
 };
 
 // The context is the revert's: its settings are the former file (the backup) as read, and

@@ -350,6 +350,26 @@ TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=saved meanwhile\r\n");
 }
 
+// A user created in multi-user mode joins the file being written, but not the users of the
+// backup: another .ini file of that name in other letters (possible where names keep their
+// case), made while the revert runs, is a change like any new file.
+TEST_F(RevertTest, ANewFileNamedLikeAUserAddedSinceStopsTheSwitch) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("new1.ini", "[new1]\r\nA=n\r\n");
+  FaultyFileSystem fs(RealFs());
+  fs.before_change = [&](int n, const std::string&) {
+    if (n == 1) dir.Write("NEW1.INI", "[NEW1]\r\nA=other\r\n");
+    return true;
+  };
+  ScriptedFrontEnd ui({});
+  RevertReport r = Revert(ui, fs);
+  if (!dir.Has("new1.ini") || std::filesystem::equivalent(dir.root() / "new1.ini", dir.root() / "NEW1.INI"))
+    GTEST_SKIP() << "names here ignore letter case";
+  EXPECT_EQ(r.outcome, RevertOutcome::FilesChanged);
+  EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), code_page).GetInt("Default", "MU", 0), 1);
+}
+
 TEST_F(RevertTest, UnreadableOrSectionlessPerUserFilesKeepTheBackupsSection) {
   dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
