@@ -106,7 +106,7 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first)) gone.emplace_back(was[i].first);
   std::vector<std::pair<std::string, std::string>> set;
   for (std::size_t i = 0; i < is.size(); ++i) {
-    const auto& [key, value] = is[i];
+    const std::string_view key = is[i].first, value = is[i].second;
     const std::optional<std::string_view> earlier =
         i < in_turn ? std::optional<std::string_view>(was[i].second) : before.Find(key);
     if (IsMarker(user_id, key) || earlier == value) continue;
