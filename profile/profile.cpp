@@ -186,7 +186,7 @@ std::optional<std::string_view> SectionEntries::Find(std::string_view key) const
   }
   const std::uint64_t hash = ini::NameHash(name, *code_page_);
   if (by_hash_.empty()) {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
+    for (std::size_t i = 0; i < hashes_.size(); ++i)
       if (hashes_[i] == hash && ini::NamesEqual(entries_[i].first, name, *code_page_))
         return entries_[i].second;
     return std::nullopt;

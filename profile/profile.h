@@ -38,7 +38,8 @@ class SectionEntries {
   using Entry = std::pair<std::string_view, std::string_view>;
 
   const std::vector<Entry>& list() const { return entries_; }
-  // Open to changes, for a caller that builds a file from them.
+  // Open to changes, for a caller that builds a file from them. Find looks among the entries
+  // as read: an entry the caller adds is not found, a value it replaces is answered replaced.
   std::vector<Entry>& list() { return entries_; }
   bool empty() const { return entries_.empty(); }
 
