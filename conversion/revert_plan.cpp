@@ -5,8 +5,10 @@
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
+#include "conversion/settings_switch.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 
@@ -19,24 +21,13 @@ struct U16Hash {
 };
 using FoldSet = std::unordered_set<std::u16string, U16Hash>;
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The marker is the mode, not a user's setting: it stays as the backup has it, so the file
 // written is in single-user mode whatever a per-user file Default.ini holds.
 bool IsMarker(std::string_view section, std::string_view key) {
-  return SameIgnoringAsciiCase(section, kMarkerSection) && SameIgnoringAsciiCase(key, kMarkerKey);
+  return EqualsIgnoringAsciiCase(section, kMarkerSection) && EqualsIgnoringAsciiCase(key, kMarkerKey);
 }
 
 std::string UserFileSuffix() { return std::string(".") + kUserSettingsExtension; }
-
-std::string FolderOf(const ConversionContext& context) {
-  DriveDir dd = SplitDriveDir(context.settings_path, context.code_page);
-  return dd.drive + dd.dir;
-}
 
 // Whether a FilePath value names the per-user data copy "<id>.kvt" that a conversion makes.
 bool NamesDataCopy(const std::string& value, const std::string& user_id, const CodePage& code_page) {
@@ -49,7 +40,7 @@ bool NamesDataCopy(const std::string& value, const std::string& user_id, const C
 // the backup, sorted the way the dialog sorts its list.
 Result<std::vector<std::string>> OtherIniFiles(const ConversionContext& context) {
   const unsigned code_page = context.code_page.id();
-  auto names = context.fs.ListFiles(FolderOf(context));
+  auto names = context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page));
   if (!names) return names.error();
   FoldSet backup_users;
   for (const std::string& id : context.settings.SectionNames())
@@ -130,7 +121,7 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(context_, id);
   if (!skip && !path) skip = SkipReason::PathTooLong;
   if (skip) {
-    report_.kept.push_back({id, KeptReason::NotConverted, skip, ""});
+    report_.kept.push_back({.user_id = id, .reason = KeptReason::NotConverted, .not_converted = skip});
     return;
   }
   Error error;
@@ -139,22 +130,23 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
     // A section without keys got no file either, and has nothing to lose.
     const bool missing = error.kind == Error::Kind::NotFound;
     if (missing && context_.settings.KeyNames(id).empty()) return;
-    report_.kept.push_back({id, missing ? KeptReason::NoUserFile : KeptReason::Unreadable, std::nullopt,
-                            missing ? "" : error.detail});
+    report_.kept.push_back({.user_id = id,
+                            .reason = missing ? KeptReason::NoUserFile : KeptReason::Unreadable,
+                            .detail = missing ? "" : error.detail});
     return;
   }
   if (!user_file->HasSection(id)) {
-    report_.kept.push_back({id, KeptReason::NoSection, std::nullopt, ""});
+    report_.kept.push_back({.user_id = id, .reason = KeptReason::NoSection});
     return;
   }
   bool changed = CarryBack(plan_.single_user, id, *user_file);
-  report_.reverted.push_back({id, *path, false, changed});
+  report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
   NoteDataCopy(id, *user_file);
 }
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
 void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
-  const std::string path = FolderOf(context_) + name;
+  const std::string path = SettingsFolderPrefix(context_.settings_path, context_.code_page) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Error error;
   std::optional<Profile> user_file = Read(path, error);
@@ -172,7 +164,7 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   if (entries.empty()) return leave(LeftAloneReason::NoKeys);
   for (const auto& [key, value] : entries)
     if (!IsMarker(id, key)) SetValueExactly(plan_.single_user, id, key, value);
-  report_.reverted.push_back({id, path, true, true});
+  report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
   NoteDataCopy(id, *user_file);
 }
 
@@ -218,7 +210,7 @@ std::vector<std::string> ChangedSincePlan(const ConversionContext& context, cons
     }
     if (!same) changed.push_back(file.path);
   }
-  const std::string folder = FolderOf(context);
+  const std::string folder = SettingsFolderPrefix(context.settings_path, context.code_page);
   auto others = OtherIniFiles(context);
   if (!others) {
     changed.push_back(folder);
