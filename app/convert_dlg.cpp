@@ -5,6 +5,7 @@
 #include "app/wide_text.h"
 #include "conversion/conversion_run.h"
 #include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "conversion/revert_run.h"
 #include "conversion/settings_switch.h"
 

@@ -6,7 +6,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/installation_names.h"
-#include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "conversion/revert_run.h"
 #include "conversion/settings_probe.h"
 #include "platform/files.h"

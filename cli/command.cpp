@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 
 #include "cli/command_host.h"
@@ -12,6 +11,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/installation_names.h"
 #include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "conversion/settings_probe.h"
 #include "platform/text.h"
 
@@ -59,9 +59,8 @@ CliText AdviceFor(SettingsState state) {
 // Large settings files take a moment to read: a word on the terminal meanwhile.
 void SayReading(CommandHost& host, Language language, const std::string& settings_file) {
   if (!host.IsTerminal(Stream::Err)) return;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(kSettingsFileName, ec);
-  if (ec || size < (4u << 20)) return;
+  auto size = host.FileSize(kSettingsFileName);
+  if (!size || *size < (4u << 20)) return;
   host.Write(Stream::Err, Say(language, CliText::Reading, {settings_file}) + "\n");
 }
 
@@ -107,12 +106,12 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   }
   // --map folders are taken from where the command was given, not from FOLDER.
   for (auto& [prefix, dir] : o.maps) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
+    auto full = host.FullFolderPath(dir);
+    if (!full) {
       reporter.Tell(CliText::MapFolderMissing, {prefix, ArgForDisplay(dir)}, true);
       return finish("usage_error", kUsage);
     }
-    dir = std::filesystem::absolute(dir, ec).string();
+    dir = *full;
   }
   // Relative FilePath values resolve against FOLDER, as the dialog sees them from its folder.
   std::string why;

@@ -3,6 +3,7 @@
 // (SystemHost); the fuzz target runs the same command line over a folder held in memory.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class CommandHost {
   virtual std::string FolderForDisplay() = 0;
   // Whether a new file can be made in the folder entered, trying it without leaving a trace.
   virtual Status CanCreateFiles() = 0;
+  // The full path of a folder named on the command line (--map), taken from where the command
+  // was given; an error when it names no folder.
+  virtual Result<std::string> FullFolderPath(const std::string& folder) = 0;
+  // The size of a file of the folder entered, asked before it is read.
+  virtual Result<std::uint64_t> FileSize(const std::string& name) = 0;
 };
 
 // The process's own terminal, current directory and file system.
@@ -48,6 +54,10 @@ class SystemHost : public CommandHost {
   }
   std::string FolderForDisplay() override { return CurrentDirectoryForDisplay(); }
   Status CanCreateFiles() override { return CanCreateFilesHere(); }
+  Result<std::string> FullFolderPath(const std::string& folder) override {
+    return q4t::FullFolderPath(folder);
+  }
+  Result<std::uint64_t> FileSize(const std::string& name) override { return FileSizeOf(name); }
 
  private:
   std::unique_ptr<FileSystem> fs_;

@@ -22,8 +22,10 @@ bool FolderTakesNewFiles(CommandHost& host, Reporter& reporter, const std::strin
   return false;
 }
 
+#ifndef _WIN32
 namespace {
 
+// Only where drives and shares are mapped to local folders (--map) can one be unmapped.
 // "K:" of "K:\共有\データ.kvt", "\\srv\share" of "\\srv\share\x.kvt"; empty for a path relative
 // to the folder.
 std::string DriveOrShare(const std::string& path) {
@@ -38,6 +40,7 @@ std::string DriveOrShare(const std::string& path) {
 }
 
 }  // namespace
+#endif
 
 void TellAboutDataFiles(Reporter& reporter, const RunReport& report, unsigned code_page,
                         [[maybe_unused]] const std::vector<std::pair<std::string, std::string>>& maps) {

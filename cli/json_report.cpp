@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "conversion/installation_names.h"
-#include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
@@ -57,7 +57,8 @@ void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
   j["copy_problems"] = copies;
   j["errors"] = errors;
   // A change another program made during the switch, which only the backup held after it.
-  json late{{"found", false}, {"updated", json::array()}, {"skipped", json::array()}, {"errors", json::array()}};
+  json late{
+      {"found", false}, {"updated", json::array()}, {"skipped", json::array()}, {"errors", json::array()}};
   if (c.run) {
     const LateChange& change = c.run->late_change;
     late["found"] = change.found;

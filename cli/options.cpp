@@ -39,13 +39,22 @@ ParseOutcome ParseOptions(int argc, char** argv, Language language) {
   auto say = [language](CliText id, std::initializer_list<std::string> args = {}) {
     return Say(language, id, args);
   };
+  // The options, one a line. Their help is the usage text (command_texts.cpp), in the user's
+  // language, so cxxopts keeps none.
   cxxopts::Options spec("q4t-convert");
-  spec.add_options()("copy-data", "", cxxopts::value<bool>(o.copy_data))(
-      "revert", "", cxxopts::value<bool>(o.revert))("dry-run", "", cxxopts::value<bool>(o.dry_run))(
-      "y,yes", "", cxxopts::value<bool>(o.yes))("json", "", cxxopts::value<bool>(o.json))(
-      "codepage", "", cxxopts::value<std::string>())("map", "", cxxopts::value<std::vector<std::string>>())(
-      "h,help", "", cxxopts::value<bool>(o.help))("version", "", cxxopts::value<bool>(o.version))(
-      "folder", "", cxxopts::value<std::vector<std::string>>());
+  // clang-format off
+  spec.add_options()
+      ("copy-data", "", cxxopts::value<bool>(o.copy_data))
+      ("revert",    "", cxxopts::value<bool>(o.revert))
+      ("dry-run",   "", cxxopts::value<bool>(o.dry_run))
+      ("y,yes",     "", cxxopts::value<bool>(o.yes))
+      ("json",      "", cxxopts::value<bool>(o.json))
+      ("codepage",  "", cxxopts::value<std::string>())
+      ("map",       "", cxxopts::value<std::vector<std::string>>())
+      ("h,help",    "", cxxopts::value<bool>(o.help))
+      ("version",   "", cxxopts::value<bool>(o.version))
+      ("folder",    "", cxxopts::value<std::vector<std::string>>());
+  // clang-format on
   spec.parse_positional({"folder"});
   try {
     auto parsed = spec.parse(argc, argv);

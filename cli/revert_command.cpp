@@ -5,6 +5,7 @@
 #include "cli/terminal_front_end.h"
 #include "conversion/installation_names.h"
 #include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "conversion/revert_run.h"
 
 namespace q4t::cli {

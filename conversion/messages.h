@@ -1,6 +1,7 @@
-// Every text the conversion shows, in one place, and the stable name of every outcome value for
-// machine-readable reports. Texts are UTF-8; user IDs and paths inside them are converted from
-// the settings file's code page (`code_page`) for display only.
+// The boxes the conversion (messages.cpp) and the revert (revert_messages.cpp) show, and their
+// dry runs' reports. The names and short texts of the outcomes are in outcome_terms.h. Texts are
+// UTF-8; user IDs and paths inside them are converted from the settings file's code page
+// (`code_page`) for display only.
 #pragma once
 
 #include <string>
@@ -10,19 +11,7 @@
 
 namespace q4t {
 
-// The text shown on the disabled convert button for every state but Ready.
-const char* StatusText(SettingsState state);
-// Short explanations of a skip reason and of a copy not made.
-const char* SkipReasonText(SkipReason reason);
-const char* CopyFailureText(CopyFailure reason);
-
-// Stable names ("no_settings_file", "device_name", ...), for the command line's JSON report.
-const char* StateName(SettingsState state);
-const char* SkipReasonName(SkipReason reason);
-const char* CopyFailureName(CopyFailure reason);
-const char* OutcomeName(RunOutcome outcome);
-
-// The boxes of the run.
+// The boxes of the conversion.
 Message EmptyListMessage();
 Message ConfirmMessage(const RunReport& plan, unsigned code_page);
 Message DoneMessage(const RunReport& report, unsigned code_page);
@@ -40,15 +29,9 @@ Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page);
 // the copies that would not be made, each with the reason; for a run that would be refused, why.
 std::string DryRunText(const RunReport& plan, unsigned code_page);
 
-// Going back to single-user mode: the stable names and texts of its outcomes and reasons; the
-// confirmation (or, with plan.finishing, the one that finishes an interrupted revert); the box
-// for every outcome but DryRun and Cancelled; and the dry run's plan.
-const char* RevertOutcomeName(RevertOutcome outcome);
-const char* KeptReasonName(KeptReason reason);
-const char* LeftAloneReasonName(LeftAloneReason reason);
-const char* LeftAloneReasonText(LeftAloneReason reason);
-// Why the user keeps the former file's section; for an ID never converted, why it was not.
-const char* KeptUserText(const KeptUser& user);
+// The boxes of going back to single-user mode: the confirmation (or, with plan.finishing, the
+// one that finishes an interrupted revert); the box for every outcome but DryRun and Cancelled;
+// and the dry run's plan.
 Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page);
 Message RevertOutcomeMessage(const RevertReport& report, unsigned code_page);
 std::string RevertDryRunText(const RevertReport& plan, unsigned code_page);

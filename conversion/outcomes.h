@@ -53,10 +53,10 @@ struct CopyProblem {
 struct WrittenUser {
   std::string user_id;
   std::string settings_file;  // the per-user settings file written
-  std::string data_file;      // the per-user data file made, or empty
+  std::string data_file{};    // the per-user data file made, or empty
   // With data copies asked for: the "FilePath" that names the user's own file already, so no
   // copy is made (empty otherwise).
-  std::string own_data_file;
+  std::string own_data_file{};
 };
 
 enum class RunOutcome {
@@ -131,8 +131,8 @@ enum class KeptReason {
 struct KeptUser {
   std::string user_id;
   KeptReason reason;
-  std::optional<SkipReason> not_converted;  // for NotConverted
-  std::string detail;                       // the system's message, for Unreadable
+  std::optional<SkipReason> not_converted{};  // for NotConverted
+  std::string detail{};                       // the system's message, for Unreadable
 };
 
 // A .ini file in the folder that is neither the settings file nor a user's file of the backup,

@@ -4,8 +4,10 @@
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
+#include "conversion/settings_switch.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 
@@ -18,24 +20,13 @@ struct U16Hash {
 };
 using FoldSet = std::unordered_set<std::u16string, U16Hash>;
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The marker is the mode, not a user's setting: it stays as the backup has it, so the file
 // written is in single-user mode whatever a per-user file Default.ini holds.
 bool IsMarker(std::string_view section, std::string_view key) {
-  return SameIgnoringAsciiCase(section, kMarkerSection) && SameIgnoringAsciiCase(key, kMarkerKey);
+  return EqualsIgnoringAsciiCase(section, kMarkerSection) && EqualsIgnoringAsciiCase(key, kMarkerKey);
 }
 
 std::string UserFileSuffix() { return std::string(".") + kUserSettingsExtension; }
-
-std::string FolderOf(const ConversionContext& context) {
-  DriveDir dd = SplitDriveDir(context.settings_path, context.code_page);
-  return dd.drive + dd.dir;
-}
 
 // Whether a FilePath value names the per-user data copy "<id>.kvt" that a conversion makes.
 bool NamesDataCopy(const std::string& value, const std::string& user_id, const CodePage& code_page) {
@@ -165,7 +156,7 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(context_, id);
   if (!skip && !path) skip = SkipReason::PathTooLong;
   if (skip) {
-    report_.kept.push_back({id, KeptReason::NotConverted, skip, ""});
+    report_.kept.push_back({.user_id = id, .reason = KeptReason::NotConverted, .not_converted = skip});
     return;
   }
   Error error;
@@ -174,24 +165,25 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
     // A section without keys got no file either, and has nothing to lose.
     const bool missing = error.kind == Error::Kind::NotFound;
     if (missing && context_.settings.KeyNames(id).empty()) return;
-    report_.kept.push_back({id, missing ? KeptReason::NoUserFile : KeptReason::Unreadable, std::nullopt,
-                            missing ? "" : error.detail});
+    report_.kept.push_back({.user_id = id,
+                            .reason = missing ? KeptReason::NoUserFile : KeptReason::Unreadable,
+                            .detail = missing ? "" : error.detail});
     return;
   }
   if (!user_file->HasSection(id)) {
-    report_.kept.push_back({id, KeptReason::NoSection, std::nullopt, ""});
+    report_.kept.push_back({.user_id = id, .reason = KeptReason::NoSection});
     return;
   }
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
   bool changed = CarryBack(single_user_, id, before, *user_file, now);
-  report_.reverted.push_back({id, *path, false, changed});
+  report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
 void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
-  const std::string path = FolderOf(context_) + name;
+  const std::string path = SettingsFolderPrefix(context_.settings_path, context_.code_page) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Error error;
   std::optional<Profile> user_file = Read(path, error);
@@ -210,7 +202,7 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   NoteDataCopy(id, single_user_.Section(id), now);
   for (const auto& [key, value] : now.list())
     if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
-  report_.reverted.push_back({id, path, true, true});
+  report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
 }
 
 }  // namespace
@@ -223,7 +215,7 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
   plan.watched.push_back({report.backup_path, std::string(backup.SourceBytes())});
 
   const std::vector<std::string> users = backup.SectionNames();
-  auto listed = context.fs.ListFiles(FolderOf(context));
+  auto listed = context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page));
   if (!listed) return listed.error();
   plan.backup_sections = users.size();
   plan.others = OtherIniFiles(context, plan.backup_sections, *listed);
@@ -258,7 +250,7 @@ std::vector<std::string> ChangedSincePlan(const ConversionContext& context, cons
     }
     if (!same) changed.push_back(file.path);
   }
-  const std::string folder = FolderOf(context);
+  const std::string folder = SettingsFolderPrefix(context.settings_path, context.code_page);
   auto listed = context.fs.ListFiles(folder);
   if (!listed) {
     changed.push_back(folder);

@@ -2,7 +2,6 @@
 
 #include "conversion/installation_names.h"
 #include "conversion/settings_switch.h"
-#include "platform/path_rules.h"
 
 namespace q4t {
 
@@ -10,12 +9,6 @@ namespace {
 
 // Enough for any folder a person keeps; beyond it something is wrong and we say so.
 constexpr int kMaxKeptNumber = 9999;
-
-std::string FolderOf(const std::string& path, const CodePage& code_page) {
-  DriveDir dd = SplitDriveDir(path, code_page);
-  std::string folder = dd.drive + dd.dir;
-  return folder.empty() ? std::string(".") : folder;
-}
 
 RevertSwitchResult Failed(Error e, bool switched = false) {
   RevertSwitchResult r;
@@ -39,22 +32,28 @@ Result<KeptName> FindKeptName(FileSystem& fs, const std::string& backup_path, st
     std::string path = backup_path + "." + std::to_string(n);
     auto there = fs.Exists(path);
     if (!there) return there.error();
-    if (!*there) return KeptName{path, false};
+    if (!*there) return KeptName{.path = path, .holds_backup = false};
     auto same = fs.ContentEquals(path, backup_bytes);
-    if (same.ok() && *same) return KeptName{path, true};
+    if (same.ok() && *same) return KeptName{.path = path, .holds_backup = true};
   }
-  return Error{Error::Kind::Exists, "find a free name", backup_path + ".N", 0,
-               "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
+  return Error{.kind = Error::Kind::Exists,
+               .operation = "find a free name",
+               .path = backup_path + ".N",
+               .detail = "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
 }
 
 Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std::string& kept_path,
                       const CodePage& code_page) {
   if (Status s = fs.RenameReplace(backup_path, kept_path); !s) return s;
-  if (Status s = fs.Barrier(FolderOf(backup_path, code_page)); !s) return s;
+  if (Status s = fs.Barrier(SettingsFolder(backup_path, code_page)); !s) return s;
   // Two names of one file would make the rename do nothing: then .old is still there.
   auto still = fs.Exists(backup_path);
   if (!still) return still.error();
-  if (*still) return Error{Error::Kind::Exists, "rename", backup_path, 0, "the name is still taken"};
+  if (*still)
+    return Error{.kind = Error::Kind::Exists,
+                 .operation = "rename",
+                 .path = backup_path,
+                 .detail = "the name is still taken"};
   return Status::Ok();
 }
 
@@ -66,7 +65,7 @@ RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& 
   const std::string backup_path = BackupPath(settings_path);
   const std::string_view backup_bytes = context.settings.SourceBytes();
   const std::string fresh = settings_path + kFreshSuffix;
-  const std::string folder = FolderOf(settings_path, context.code_page);
+  const std::string folder = SettingsFolder(settings_path, context.code_page);
 
   // The files the plan read are compared once, after the barrier and just before the rename:
   // a change made at any time before then stops the switch. A comparison before writing too

@@ -1,7 +1,7 @@
 // Putting the single-user file in place and keeping the backup under a free name.
 //
 // Three names are involved: KumoTaba.ini (the marker file M, later the single-user file S),
-// KumoTaba.ini.old (the pre-conversion file B) and the free name KumoTaba.ini.old.N that B is
+// KumoTaba.ini.old (the former file B) and the free name KumoTaba.ini.old.N that B is
 // kept under. Nothing is deleted, and at every instant KumoTaba.ini is the complete M or the
 // complete S, and B exists under .old or .old.N (or both):
 //   1. S is written under a temporary name (KumoTaba.ini.q4t-new);

@@ -24,9 +24,13 @@ SwitchResult Failed(Error e) {
 
 std::string BackupPath(const std::string& settings_path) { return settings_path + kBackupSuffix; }
 
-std::string SettingsFolder(const std::string& settings_path, const CodePage& code_page) {
+std::string SettingsFolderPrefix(const std::string& settings_path, const CodePage& code_page) {
   DriveDir dd = SplitDriveDir(settings_path, code_page);
-  std::string folder = dd.drive + dd.dir;
+  return dd.drive + dd.dir;
+}
+
+std::string SettingsFolder(const std::string& settings_path, const CodePage& code_page) {
+  std::string folder = SettingsFolderPrefix(settings_path, code_page);
   return folder.empty() ? std::string(".") : folder;
 }
 

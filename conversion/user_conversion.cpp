@@ -17,8 +17,12 @@ CopyFailure CopyFailureOf(const Error& e) {
     case Error::Kind::Exists: return CopyFailure::TargetExists;
     case Error::Kind::Denied: return CopyFailure::NoAccess;
     case Error::Kind::TooLong: return CopyFailure::PathTooLong;
-    default: return CopyFailure::Other;
+    case Error::Kind::Io:
+    case Error::Kind::Encoding:
+    case Error::Kind::Changed:
+    case Error::Kind::Invalid: return CopyFailure::Other;
   }
+  return CopyFailure::Other;
 }
 
 // The user's existing per-user file, or an empty profile when there is none yet.
@@ -56,10 +60,10 @@ std::optional<CopyProblem> CopyProblemOf(const ConversionContext& context, const
 Status CopyCheck(FileSystem& fs, const DataCopy& copy) {
   auto source = fs.Exists(copy.source);
   if (!source) return source.error();
-  if (!*source) return Error{Error::Kind::NotFound, "copy", copy.source, 0, ""};
+  if (!*source) return Error{.kind = Error::Kind::NotFound, .operation = "copy", .path = copy.source};
   auto target = fs.Exists(copy.target);
   if (!target) return target.error();
-  if (*target) return Error{Error::Kind::Exists, "copy", copy.target, 0, ""};
+  if (*target) return Error{.kind = Error::Kind::Exists, .operation = "copy", .path = copy.target};
   return Status::Ok();
 }
 

@@ -3,18 +3,17 @@
 #include <string>
 
 #include "conversion/installation_names.h"
+#include "platform/ascii_case.h"
 #include "platform/text.h"
 
 namespace q4t {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before an extension: Windows opens the device.
 bool IsDeviceName(std::string_view id) {
   std::string stem;
-  for (char c : id.substr(0, id.find('.'))) stem += Upper(c);
+  for (char c : id.substr(0, id.find('.'))) stem += AsciiUpper(c);
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();  // "CON .txt" is CON too
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
   return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
@@ -30,13 +29,6 @@ bool DecodesInCodePage(std::string_view id, const CodePage& code_page) {
   if (ascii) return true;
   auto wide = AnsiToUtf16(id, code_page.id());
   return wide.ok() || wide.error().kind != Error::Kind::Encoding;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
 }
 
 }  // namespace

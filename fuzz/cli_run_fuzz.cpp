@@ -17,7 +17,7 @@
 #include "cli/options.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
-#include "fuzz/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace q4t::fuzz {
 namespace {
@@ -58,6 +58,14 @@ class MemoryHost : public cli::CommandHost {
 
   std::string FolderForDisplay() override { return "/folder"; }
   Status CanCreateFiles() override { return Status::Ok(); }
+  Result<std::string> FullFolderPath(const std::string& folder) override {
+    return Error{.kind = Error::Kind::NotFound, .operation = "open", .path = folder};  // no --map here
+  }
+  Result<std::uint64_t> FileSize(const std::string& name) override {
+    const std::string* bytes = fs ? fs->Get(name) : nullptr;
+    if (!bytes) return Error{.kind = Error::Kind::NotFound, .operation = "open", .path = name};
+    return bytes->size();
+  }
 
   std::map<std::string, std::string> Folder() const {
     std::map<std::string, std::string> now;

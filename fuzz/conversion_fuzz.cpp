@@ -13,9 +13,9 @@
 #include "conversion/settings_switch.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
-#include "fuzz/memory_file_system.h"
-#include "support/call_faults.h"
-#include "support/scripted_front_end.h"
+#include "tests/support/call_faults.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/scripted_front_end.h"
 
 namespace q4t::fuzz {
 namespace {

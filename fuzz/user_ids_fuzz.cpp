@@ -9,9 +9,9 @@
 #include "conversion/user_ids.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
-#include "fuzz/memory_file_system.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
+#include "tests/support/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q4t;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,12 @@ void WriteText(Stream stream, std::string_view utf8);
 bool ChangeDirectory(const std::string& native_path, std::string& error);
 // The current directory as a full path in UTF-8, for messages and reports.
 std::string CurrentDirectoryForDisplay();
+// The full path of the folder `native_path` names, relative ones taken from the current
+// directory; an error with the system's text when no folder has that name (a file is none).
+Result<std::string> FullFolderPath(const std::string& native_path);
+// The size in bytes of the file `native_path` names; an error (NotFound, Denied, ...) with the
+// system's text when it cannot be asked.
+Result<std::uint64_t> FileSizeOf(const std::string& native_path);
 // Whether a new file can be made in the current directory: one is made without a name that
 // anyone could see (or under a temporary name) and gone again at once. The error carries the
 // system's text.

@@ -75,8 +75,9 @@ bool BuiltInLeadBytes(unsigned id, LeadBytes& lead) {
 Result<CodePage> CodePage::Get(unsigned id) {
   LeadBytes lead{};
   if (BuiltInLeadBytes(id, lead) || OsLeadBytes(id, lead)) return CodePage(id, lead);
-  return Error{Error::Kind::Invalid, "code page", "", 0,
-               "code page " + std::to_string(id) + " is not supported on this system"};
+  return Error{.kind = Error::Kind::Invalid,
+               .operation = "code page",
+               .detail = "code page " + std::to_string(id) + " is not supported on this system"};
 }
 
 CodePage CodePage::Japanese() {

@@ -14,8 +14,10 @@ Result<std::string> OwnExecutablePath(unsigned code_page) {
   auto ansi = Utf16ToAnsi(*wide, code_page);
   if (ansi) return ansi;
   auto shown = Utf16ToAnsi(*wide, code_page, /*lenient=*/true);
-  return Error{Error::Kind::Encoding, "find the program", shown ? *shown : Utf16ToUtf8(*wide), 0,
-               "its path cannot be written in code page " + std::to_string(code_page)};
+  return Error{.kind = Error::Kind::Encoding,
+               .operation = "find the program",
+               .path = shown ? *shown : Utf16ToUtf8(*wide),
+               .detail = "its path cannot be written in code page " + std::to_string(code_page)};
 }
 
 }  // namespace q4t

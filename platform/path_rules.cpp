@@ -61,9 +61,11 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
   }
   // A shortened path would name some other file, so a path that does not fit is refused whole.
   if (path.size() + 1 > limit) {
-    return Error{Error::Kind::TooLong, "compose path", path, 0,
-                 "the path needs " + std::to_string(path.size() + 1) + " bytes, at most " +
-                     std::to_string(limit) + " are possible"};
+    return Error{.kind = Error::Kind::TooLong,
+                 .operation = "compose path",
+                 .path = path,
+                 .detail = "the path needs " + std::to_string(path.size() + 1) + " bytes, at most " +
+                           std::to_string(limit) + " are possible"};
   }
   return path;
 }

@@ -10,7 +10,8 @@
 namespace q4t {
 
 // What failed, where, and why: enough for a message that tells the user which file and what
-// the system said.
+// the system said. Built with designated initialisers, naming what each part is:
+//   Error{.kind = Error::Kind::Exists, .operation = "copy", .path = target}
 struct Error {
   enum class Kind {
     Io,        // the operating system refused; `code` holds its error number
@@ -23,10 +24,10 @@ struct Error {
     Invalid,   // bad input (an option, a code page)
   };
   Kind kind = Kind::Io;
-  std::string operation;  // "open", "rename", "compose path", ...
-  std::string path;       // the path concerned, in the settings file's code page
-  int code = 0;           // errno or GetLastError()
-  std::string detail;     // the system's own text for `code`, or our explanation (UTF-8)
+  std::string operation{};  // "open", "rename", "compose path", ...
+  std::string path{};       // the path concerned, in the settings file's code page
+  int code = 0;             // errno or GetLastError()
+  std::string detail{};     // the system's own text for `code`, or our explanation (UTF-8)
 
   std::string Describe() const {
     std::string s = operation;

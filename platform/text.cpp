@@ -78,7 +78,8 @@ Result<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient) {
     char32_t c;
     std::size_t n = DecodeUtf8(utf8, i, c);
     if (n == 0) {
-      if (!lenient) return Error{Error::Kind::Encoding, "decode UTF-8", "", 0, "invalid UTF-8"};
+      if (!lenient)
+        return Error{.kind = Error::Kind::Encoding, .operation = "decode UTF-8", .detail = "invalid UTF-8"};
       out += kReplacement;
       ++i;
       continue;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/ascii_case.h"
+
 namespace q4t::ini {
 
 namespace {
@@ -54,8 +56,6 @@ bool HasLeadByte(std::string_view s, const CodePage& code_page) {
 
 // The white space the profile functions trim around names and values.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::size_t SkipSpace(std::string_view s, std::size_t i) {
   while (i < s.size() && IsSpace(s[i])) ++i;
@@ -239,7 +239,7 @@ bool NamesEqual(std::string_view a, std::string_view b, const CodePage& code_pag
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       i += 2;
     } else {
-      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+      if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
       ++i;
     }
   }

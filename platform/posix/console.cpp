@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -34,6 +35,20 @@ bool ChangeDirectory(const std::string& native_path, std::string& error) {
   if (chdir(native_path.c_str()) == 0) return true;
   error = std::strerror(errno);
   return false;
+}
+
+Result<std::string> FullFolderPath(const std::string& native_path) {
+  struct stat st;
+  if (::stat(native_path.c_str(), &st) != 0) return posix::ErrnoError(errno, "open", native_path);
+  if (!S_ISDIR(st.st_mode)) return posix::ErrnoError(ENOTDIR, "open", native_path);
+  if (native_path.starts_with('/')) return native_path;
+  return CurrentDirectoryForDisplay() + "/" + native_path;
+}
+
+Result<std::uint64_t> FileSizeOf(const std::string& native_path) {
+  struct stat st;
+  if (::stat(native_path.c_str(), &st) != 0) return posix::ErrnoError(errno, "open", native_path);
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::string CurrentDirectoryForDisplay() {

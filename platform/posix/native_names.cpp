@@ -79,8 +79,11 @@ Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const cha
   const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
   if (drive || share) {
     const std::string_view what = drive ? path.substr(0, 2) : ShareOf(path, *byte_rules_);
-    return Error{Error::Kind::NotFound, operation, std::string(path), ENOENT,
-                 "no local folder is mapped to \"" + std::string(what) + "\""};
+    return Error{.kind = Error::Kind::NotFound,
+                 .operation = operation,
+                 .path = std::string(path),
+                 .code = ENOENT,
+                 .detail = "no local folder is mapped to \"" + std::string(what) + "\""};
   }
   if (!path.empty() && IsSeparator(path[0])) return Start{"/", path.substr(1)};
   return Start{"", path};
@@ -93,8 +96,10 @@ Result<std::string> NativeNames::ToUtf8(std::string_view part, const std::string
   if (ascii) return std::string(part);
   auto wide = AnsiToUtf16(part, code_page_);
   if (!wide)
-    return Error{Error::Kind::Encoding, operation, path, 0,
-                 "the name is not valid in code page " + std::to_string(code_page_)};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = operation,
+                 .path = path,
+                 .detail = "the name is not valid in code page " + std::to_string(code_page_)};
   return Utf16ToUtf8(*wide);
 }
 
@@ -108,8 +113,10 @@ Result<NativeName> NativeNames::FindToCreate(const std::string& path, const char
 
 Result<NativeName> NativeNames::Find(const std::string& path, const char* operation, bool listing_is_enough) {
   if (!byte_rules_)
-    return Error{Error::Kind::Invalid, operation, path, 0,
-                 "code page " + std::to_string(code_page_) + " is not supported on this system"};
+    return Error{.kind = Error::Kind::Invalid,
+                 .operation = operation,
+                 .path = path,
+                 .detail = "code page " + std::to_string(code_page_) + " is not supported on this system"};
   auto start = StartOf(path, operation);
   if (!start) return start.error();
   const std::vector<std::string_view> parts = PartsOf(start->rest, *byte_rules_);
@@ -161,17 +168,18 @@ Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::
                                                 bool listing_is_enough) {
   auto utf8 = ToUtf8(part, path, operation);
   if (!utf8) return utf8.error();
-  if (*utf8 == "..") return Entry{std::move(*utf8), true};
+  if (*utf8 == "..") return Entry{.leaf = std::move(*utf8), .exists = true};
   if (listing_is_enough) {
     const std::string listed_as = folder.empty() ? "." : folder;
     auto listed = listings_.find(listed_as);
     if (listed != listings_.end() && !unreadable_.contains(listed_as) &&
         !listed->second.contains(FoldCaseKey(part, code_page_)))
-      return Entry{std::move(*utf8), false};
+      return Entry{.leaf = std::move(*utf8), .exists = false};
   }
-  if (Present(Join(folder, *utf8))) return Entry{std::move(*utf8), true};
-  if (const std::string* on_disk = FindIgnoringCase(folder, part)) return Entry{*on_disk, true};
-  return Entry{std::move(*utf8), false};
+  if (Present(Join(folder, *utf8))) return Entry{.leaf = std::move(*utf8), .exists = true};
+  if (const std::string* on_disk = FindIgnoringCase(folder, part))
+    return Entry{.leaf = *on_disk, .exists = true};
+  return Entry{.leaf = std::move(*utf8), .exists = false};
 }
 
 const std::string* NativeNames::FindIgnoringCase(const std::string& folder, std::string_view part) {

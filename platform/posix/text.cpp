@@ -56,8 +56,9 @@ iconv_t Converter(unsigned code_page, bool to_utf16) {
 }
 
 Error Unsupported(unsigned code_page) {
-  return Error{Error::Kind::Invalid, "code page", "", 0,
-               "code page " + std::to_string(code_page) + " is not supported on this system"};
+  return Error{.kind = Error::Kind::Invalid,
+               .operation = "code page",
+               .detail = "code page " + std::to_string(code_page) + " is not supported on this system"};
 }
 
 // Runs iconv over `in`; on an unconvertible unit calls `bad(in_pos, out)` which returns how many
@@ -144,8 +145,10 @@ Result<std::u16string> ConvertToUtf16(std::string_view ansi, unsigned code_page,
     return 1;
   });
   if (!ok)
-    return Error{Error::Kind::Encoding, "decode", std::string(ansi), 0,
-                 "not valid in code page " + std::to_string(code_page)};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = "decode",
+                 .path = std::string(ansi),
+                 .detail = "not valid in code page " + std::to_string(code_page)};
   std::u16string text(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -170,8 +173,9 @@ Result<std::string> ConvertFromUtf16(std::u16string_view text, unsigned code_pag
     return (hi >= 0xD8 && hi <= 0xDB) ? 4 : 2;  // a surrogate pair is one character
   });
   if (!ok)
-    return Error{Error::Kind::Encoding, "encode", "", 0,
-                 "a character has no form in code page " + std::to_string(code_page)};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = "encode",
+                 .detail = "a character has no form in code page " + std::to_string(code_page)};
   return out;
 }
 

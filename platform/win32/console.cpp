@@ -46,6 +46,26 @@ bool ChangeDirectory(const std::string& native_path, std::string& error) {
   return false;
 }
 
+Result<std::string> FullFolderPath(const std::string& native_path) {
+  const DWORD attributes = GetFileAttributesA(native_path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return win32::LastError("open", native_path);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return win32::SystemError(ERROR_DIRECTORY, "open", native_path);
+  std::string full(GetFullPathNameA(native_path.c_str(), 0, nullptr, nullptr), '\0');
+  const DWORD n =
+      GetFullPathNameA(native_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return win32::LastError("open", native_path);
+  full.resize(n);
+  return full;
+}
+
+Result<std::uint64_t> FileSizeOf(const std::string& native_path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(native_path.c_str(), GetFileExInfoStandard, &data))
+    return win32::LastError("open", native_path);
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 std::string CurrentDirectoryForDisplay() {
   std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
   path.resize(GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()));

@@ -121,8 +121,11 @@ Result<std::string> Win32FileSystem::Name(const std::string& path, const char* o
   auto wide = AnsiToUtf16(path, code_page_);
   auto ansi = wide ? Utf16ToAnsi(*wide, GetACP()) : Result<std::string>(wide.error());
   if (!ansi)
-    return Error{Error::Kind::Encoding, operation, path, 0,
-                 "the name cannot be written in the system's code page " + std::to_string(GetACP())};
+    return Error{
+        .kind = Error::Kind::Encoding,
+        .operation = operation,
+        .path = path,
+        .detail = "the name cannot be written in the system's code page " + std::to_string(GetACP())};
   return ansi;
 }
 

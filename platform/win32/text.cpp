@@ -11,8 +11,11 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned code_page, bo
   DWORD flags = lenient ? 0 : MB_ERR_INVALID_CHARS;
   int n = MultiByteToWideChar(code_page, flags, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
   if (n <= 0)
-    return Error{Error::Kind::Encoding, "decode", std::string(ansi), static_cast<int>(GetLastError()),
-                 "not valid in code page " + std::to_string(code_page)};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = "decode",
+                 .path = std::string(ansi),
+                 .code = static_cast<int>(GetLastError()),
+                 .detail = "not valid in code page " + std::to_string(code_page)};
   std::u16string text(static_cast<std::size_t>(n), u'\0');
   MultiByteToWideChar(code_page, flags, ansi.data(), static_cast<int>(ansi.size()),
                       reinterpret_cast<wchar_t*>(text.data()), n);
@@ -28,8 +31,10 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned code_page, bo
   BOOL used_default = FALSE;
   int n = WideCharToMultiByte(code_page, flags, w, len, nullptr, 0, nullptr, utf ? nullptr : &used_default);
   if (n <= 0 || (used_default && !lenient))
-    return Error{Error::Kind::Encoding, "encode", "", static_cast<int>(GetLastError()),
-                 "a character has no form in code page " + std::to_string(code_page)};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = "encode",
+                 .code = static_cast<int>(GetLastError()),
+                 .detail = "a character has no form in code page " + std::to_string(code_page)};
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(code_page, flags, w, len, out.data(), n, nullptr, nullptr);
   return out;

@@ -44,7 +44,11 @@ std::string SystemMessage(DWORD code) {
 }  // namespace
 
 Error SystemError(DWORD code, const char* operation, const std::string& path) {
-  return Error{KindOf(code), operation, path, static_cast<int>(code), SystemMessage(code)};
+  return Error{.kind = KindOf(code),
+               .operation = operation,
+               .path = path,
+               .code = static_cast<int>(code),
+               .detail = SystemMessage(code)};
 }
 
 Error LastError(const char* operation, const std::string& path) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -215,9 +215,9 @@ struct Row {
   Setup setup;
   std::string args;  // "{F}" stands for the folder
   int code;
-  std::vector<std::string> words;   // each in the output ("{F}": the folder's full path)
-  std::vector<std::string> absent;  // none of these
-  bool changes = false;             // the run may change the folder
+  std::vector<std::string> words{};   // each in the output ("{F}": the folder's full path)
+  std::vector<std::string> absent{};  // none of these
+  bool changes = false;               // the run may change the folder
   Input input = Input::None;
   std::string lang = "ja_JP.UTF-8";
   bool as_nobody = false;  // needs a user without root's rights (POSIX)
@@ -408,7 +408,9 @@ TEST(CliTableTest, EveryRow) {
       for (const std::string& word : row.words)
         EXPECT_NE(said.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\n" << said;
       for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
-      if (!row.changes && std::filesystem::exists(dir.root() / "f")) EXPECT_EQ(dir.Snapshot(), before);
+      if (!row.changes && std::filesystem::exists(dir.root() / "f")) {
+        EXPECT_EQ(dir.Snapshot(), before);
+      }
       if (row.as_nobody) {  // so that the folder can be removed
         std::filesystem::permissions(dir.root() / "f", std::filesystem::perms::all);
         std::error_code ec;
@@ -424,12 +426,16 @@ TEST(CliTableTest, EveryRow) {
         EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
       }
       // Every message is in the object, and on standard error, which carries them beside it.
-      if (ran.code != 0) EXPECT_FALSE(j["messages"].empty());
+      if (ran.code != 0) {
+        EXPECT_FALSE(j["messages"].empty());
+      }
       for (const json& message : j["messages"])
         EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
       if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")
         for (const char* list : {"converted", "skipped", "reverted", "kept", "left_alone", "data_copies"})
-          if (j.contains(list)) EXPECT_TRUE(j[list].empty()) << list;
+          if (j.contains(list)) {
+            EXPECT_TRUE(j[list].empty()) << list;
+          }
     }
   }
 }

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "conversion/messages.h"
-#include "support/temp_folder.h"
+#include "conversion/outcome_terms.h"
+#include "tests/support/temp_folder.h"
 
 namespace q4t::testing {
 namespace {

@@ -2,9 +2,9 @@
 // is the complete marker file or the complete single-user file, the pre-conversion file exists
 // under one of its names, and running the revert again finishes it.
 #include "conversion/revert_run.h"
-#include "conversion/run_fixture.h"
+#include "tests/support/run_fixture.h"
 
-#include "conversion/stopped_run.h"
+#include "tests/support/stopped_run.h"
 
 namespace q4t::testing {
 namespace {

@@ -1,9 +1,9 @@
 // A run stopped at every one of its changes to the disk in turn: at each stop the settings
 // path holds the complete former file or the complete fresh one, a backup (if any) is the
 // former file byte for byte, and running the tool again finishes the conversion.
-#include "conversion/run_fixture.h"
+#include "tests/support/run_fixture.h"
 
-#include "conversion/stopped_run.h"
+#include "tests/support/stopped_run.h"
 
 namespace q4t::testing {
 namespace {

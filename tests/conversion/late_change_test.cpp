@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "conversion/messages.h"
-#include "conversion/run_fixture.h"
 #include "profile/profile.h"
+#include "tests/support/run_fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -117,75 +117,6 @@ class LateChangeTest : public RunFixture {
   }
 };
 
-// The writer writes just before each change the run makes to the disk in turn. Up to the rename
-// the run sees it and switches nothing; after the rename its bytes are in the backup, and the
-// run carries them into the per-user files and names the users.
-TEST_F(LateChangeTest, AWriteAtAnyMomentEndsInTheSettingsFileOrInAPerUserFile) {
-  const std::string late = "[late0001]\r\nA=late\r\n";
-  int after_rename = 0, before_rename = 0;
-  for (int k = 1; k < 40; ++k) {
-    Reset();
-    ProbeResult probe = Probe();
-    HeldOpenWriter writer(SettingsPath(), late);
-    ASSERT_TRUE(writer.opened());
-    FaultyFileSystem fs(RealFs());
-    bool renamed = false, wrote_after_rename = false, reached = false;
-    std::string at;
-    fs.before_change = [&](int n, const std::string& path) {
-      if (n == k) {
-        reached = true;
-        // The hook of the rename itself runs after the last comparison, as a writer between the
-        // two would: its bytes go with the file into the backup.
-        wrote_after_rename = renamed || path == SettingsPath();
-        at = path;
-        writer.Rewrite();
-      }
-      if (path == SettingsPath()) renamed = true;  // only the rename of the fresh file names it
-      return true;
-    };
-    ScriptedFrontEnd ui({"u001", "u002"});
-    RunReport r = RunConversion(fs, probe, code_page, ui);
-    if (!reached) break;
-    SCOPED_TRACE("written before change " + std::to_string(k) + " (" + at + ")");
-    ASSERT_TRUE(writer.wrote());
-    if (!wrote_after_rename) {
-      ++before_rename;
-      EXPECT_EQ(r.outcome, RunOutcome::SettingsChanged);
-      EXPECT_EQ(ui.Last().id, MessageId::SettingsChanged);
-      EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
-      EXPECT_FALSE(dir.Has("late0001.ini"));
-      continue;
-    }
-    ++after_rename;
-#ifdef _WIN32
-    // Windows may refuse the rename over a file another program holds open, just after it
-    // wrote: nothing is switched, and the settings file keeps the change.
-    if (r.outcome == RunOutcome::SwitchFailed) {
-      EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
-      EXPECT_FALSE(dir.Has("late0001.ini"));
-      continue;
-    }
-#endif
-    ASSERT_EQ(r.outcome, RunOutcome::Converted);
-    EXPECT_EQ(dir.Read("KumoTaba.ini"), kFresh);
-    EXPECT_EQ(dir.Read("KumoTaba.ini.old"), kFormer + late);
-    EXPECT_EQ(dir.Read("late0001.ini"), late);
-    EXPECT_TRUE(r.late_change.found);
-    EXPECT_EQ(UpdatedUsers(r), std::vector<std::string>{"late0001"});
-    EXPECT_EQ(ui.Last().id, MessageId::Done);
-    EXPECT_EQ(ui.Last().icon, BoxIcon::Warning);
-    EXPECT_NE(ui.Last().text.find("late0001"), std::string::npos) << ui.Last().text;
-  }
-  // Two users, the fresh file, the backup and the barrier before the last comparison; the rename
-  // and its barrier after it.
-  EXPECT_EQ(before_rename, 5);
-#ifdef _WIN32
-  EXPECT_GE(after_rename, 1);  // a refused rename ends the run before its last barrier
-#else
-  EXPECT_EQ(after_rename, 2);
-#endif
-}
-
 // Where the file system has no second names, the backup is a copy: a write to the settings file
 // after the copy is not in the backup, and the run must see it in the settings file itself
 // before the rename rather than switch it away.
@@ -197,36 +128,82 @@ class CopiedBackupFileSystem : public FaultyFileSystem {
   }
 };
 
-TEST_F(LateChangeTest, AWriteBeforeTheRenameIsNotLostWhereTheBackupIsACopy) {
+// The writer writes just before each change the run makes to the disk in turn, with the backup
+// a second name of the settings file and with the backup a copy. Up to the rename the run sees
+// it and switches nothing; after the rename, with a second name, its bytes are in the backup,
+// and the run carries them into the per-user files and names the users.
+TEST_F(LateChangeTest, AWriteAtAnyMomentEndsInTheSettingsFileOrInAPerUserFile) {
   const std::string late = "[late0001]\r\nA=late\r\n";
-  int reached_writes = 0;
-  for (int k = 1; k < 40; ++k) {
-    Reset();
-    ProbeResult probe = Probe();
-    HeldOpenWriter writer(SettingsPath(), late);
-    ASSERT_TRUE(writer.opened());
-    CopiedBackupFileSystem fs(RealFs());
-    bool reached = false, renaming = false;
-    fs.before_change = [&](int n, const std::string& path) {
-      if (path == SettingsPath()) renaming = true;
-      // From the rename on, the writer's file has no name any more: that window is the one no
-      // program can close where there are no second names.
-      if (n == k && !renaming) {
-        reached = true;
-        writer.Rewrite();
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "the backup a copy" : "the backup a second name");
+    int after_rename = 0, before_rename = 0;
+    for (int k = 1; k < 40; ++k) {
+      Reset();
+      ProbeResult probe = Probe();
+      HeldOpenWriter writer(SettingsPath(), late);
+      ASSERT_TRUE(writer.opened());
+      FaultyFileSystem linking(RealFs());
+      CopiedBackupFileSystem copying(RealFs());
+      FaultyFileSystem& fs = copied ? copying : linking;
+      bool renamed = false, wrote_after_rename = false, reached = false;
+      std::string at;
+      fs.before_change = [&](int n, const std::string& path) {
+        if (n == k) {
+          reached = true;
+          // The hook of the rename itself runs after the last comparison, as a writer between
+          // the two would: its bytes go with the file into the backup.
+          wrote_after_rename = renamed || path == SettingsPath();
+          at = path;
+          // With a copy for backup, from the rename on the writer's file has no name any more:
+          // that window is the one no program can close where there are no second names.
+          if (!(copied && wrote_after_rename)) writer.Rewrite();
+        }
+        if (path == SettingsPath()) renamed = true;  // only the rename of the fresh file names it
+        return true;
+      };
+      ScriptedFrontEnd ui({"u001", "u002"});
+      RunReport r = RunConversion(fs, probe, code_page, ui);
+      if (!reached || (copied && wrote_after_rename)) break;
+      SCOPED_TRACE("written before change " + std::to_string(k) + " (" + at + ")");
+      ASSERT_TRUE(writer.wrote());
+      if (!wrote_after_rename) {
+        ++before_rename;
+        EXPECT_EQ(r.outcome, RunOutcome::SettingsChanged);
+        EXPECT_EQ(ui.Last().id, MessageId::SettingsChanged);
+        EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
+        EXPECT_FALSE(dir.Has("late0001.ini"));
+        continue;
       }
-      return true;
-    };
-    ScriptedFrontEnd ui({"u001", "u002"});
-    RunReport r = RunConversion(fs, probe, code_page, ui);
-    if (renaming && !reached) break;
-    SCOPED_TRACE("written before change " + std::to_string(k));
-    ASSERT_TRUE(writer.wrote());
-    ++reached_writes;
-    EXPECT_EQ(r.outcome, RunOutcome::SettingsChanged);
-    EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
+      ++after_rename;
+#ifdef _WIN32
+      // Windows may refuse the rename over a file another program holds open, just after it
+      // wrote: nothing is switched, and the settings file keeps the change.
+      if (r.outcome == RunOutcome::SwitchFailed) {
+        EXPECT_EQ(dir.Read("KumoTaba.ini"), kFormer + late);
+        EXPECT_FALSE(dir.Has("late0001.ini"));
+        continue;
+      }
+#endif
+      ASSERT_EQ(r.outcome, RunOutcome::Converted);
+      EXPECT_EQ(dir.Read("KumoTaba.ini"), kFresh);
+      EXPECT_EQ(dir.Read("KumoTaba.ini.old"), kFormer + late);
+      EXPECT_EQ(dir.Read("late0001.ini"), late);
+      EXPECT_TRUE(r.late_change.found);
+      EXPECT_EQ(UpdatedUsers(r), std::vector<std::string>{"late0001"});
+      EXPECT_EQ(ui.Last().id, MessageId::Done);
+      EXPECT_EQ(ui.Last().icon, BoxIcon::Warning);
+      EXPECT_NE(ui.Last().text.find("late0001"), std::string::npos) << ui.Last().text;
+    }
+    // Two users, the fresh file, the backup and the barrier before the last comparison; the
+    // rename and its barrier after it.
+    EXPECT_EQ(before_rename, 5);
+    if (copied) continue;  // from the rename on, its writer has no name to write to
+#ifdef _WIN32
+    EXPECT_GE(after_rename, 1);  // a refused rename ends the run before its last barrier
+#else
+    EXPECT_EQ(after_rename, 2);
+#endif
   }
-  EXPECT_EQ(reached_writes, 5);  // two users, the fresh file, the backup, the barrier
 }
 
 // After the rename: a changed user is merged into its file, a new one converted, an unsafe ID

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 
 namespace q4t {
 namespace {
@@ -103,9 +104,17 @@ TEST(MessagesTest, Boxes) {
   const RunReport problems = ReportWithProblems();
   RunReport failed_writes;
   failed_writes.write_errors = {
-      Error{Error::Kind::Denied, "write", "C:\\K\\u002.ini", 5, "アクセスが拒否されました。"},
-      Error{Error::Kind::Io, "write", "C:\\K\\\x95\x5C.ini", 0, ""}};  // 表.ini
-  const Error switch_error{Error::Kind::Denied, "rename", "C:\\K\\KumoTaba.ini", 32, "使用中です。"};
+      Error{.kind = Error::Kind::Denied,
+            .operation = "write",
+            .path = "C:\\K\\u002.ini",
+            .code = 5,
+            .detail = "アクセスが拒否されました。"},
+      Error{.kind = Error::Kind::Io, .operation = "write", .path = "C:\\K\\\x95\x5C.ini"}};  // 表.ini
+  const Error switch_error{.kind = Error::Kind::Denied,
+                           .operation = "rename",
+                           .path = "C:\\K\\KumoTaba.ini",
+                           .code = 32,
+                           .detail = "使用中です。"};
 
   const MessageCase cases[] = {
       {"empty list", EmptyListMessage(), MessageId::EmptyList, "変換は実行できませんでした", BoxIcon::Error,
@@ -168,15 +177,20 @@ TEST(MessagesTest, Boxes) {
 TEST(MessagesTest, LateChangeBoxes) {
   RunReport carried;
   carried.late_change.found = true;
-  carried.late_change.updated = {{"u001", "C:\\K\\u001.ini", ""}, {"\x8e\x52\x93\x63", "C:\\K\\x.ini", ""}};
+  carried.late_change.updated = {{.user_id = "u001", .settings_file = "C:\\K\\u001.ini"},
+                                 {.user_id = "\x8e\x52\x93\x63", .settings_file = "C:\\K\\x.ini"}};
   carried.late_change.skipped = {{"CON", SkipReason::DeviceName}, {"empty", SkipReason::NoKeys}};
   RunReport not_carried;
   not_carried.late_change.found = true;
-  not_carried.late_change.updated = {{"u001", "C:\\K\\u001.ini", ""}};
-  not_carried.late_change.errors = {
-      Error{Error::Kind::Io, "write", "C:\\K\\late.ini", 112, "ディスクに十分な空き領域がありません。"}};
+  not_carried.late_change.updated = {{.user_id = "u001", .settings_file = "C:\\K\\u001.ini"}};
+  not_carried.late_change.errors = {Error{.kind = Error::Kind::Io,
+                                          .operation = "write",
+                                          .path = "C:\\K\\late.ini",
+                                          .code = 112,
+                                          .detail = "ディスクに十分な空き領域がありません。"}};
   RunReport unchecked;
-  unchecked.late_change.errors = {Error{Error::Kind::Io, "compare", "C:\\K\\KumoTaba.ini.old", 0, ""}};
+  unchecked.late_change.errors = {
+      Error{.kind = Error::Kind::Io, .operation = "compare", .path = "C:\\K\\KumoTaba.ini.old"}};
   RunReport nothing_carried;
   nothing_carried.late_change.found = true;
 
@@ -234,8 +248,9 @@ TEST(MessagesTest, DryRunText) {
   RunReport plan = ReportWithProblems();
   plan.settings_path = "C:\\K\\KumoTaba.ini";
   plan.backup_path = "C:\\K\\KumoTaba.ini.old";
-  plan.converted = {{"u001", "C:\\K\\u001.ini", ""},
-                    {"\x95\x5C", "C:\\K\\\x95\x5C.ini", "D:\\Data\\\x95\x5C.kvt"}};
+  plan.converted = {
+      {.user_id = "u001", .settings_file = "C:\\K\\u001.ini"},
+      {.user_id = "\x95\x5C", .settings_file = "C:\\K\\\x95\x5C.ini", .data_file = "D:\\Data\\\x95\x5C.kvt"}};
   EXPECT_EQ(DryRunText(plan, kJapanese),
             "変換の予定 (何も変更していません):\n"
             "  u001 → C:\\K\\u001.ini\n"
@@ -361,7 +376,11 @@ TEST(MessagesTest, RevertBoxes) {
   RevertReport changed = clean;
   changed.changed_files = {"C:\\K\\u001.ini"};
   RevertReport failed = clean;
-  failed.error = Error{Error::Kind::Denied, "rename", "C:\\K\\KumoTaba.ini", 32, "使用中です。"};
+  failed.error = Error{.kind = Error::Kind::Denied,
+                       .operation = "rename",
+                       .path = "C:\\K\\KumoTaba.ini",
+                       .code = 32,
+                       .detail = "使用中です。"};
   RevertReport failed_after = failed;
   failed_after.switched = true;
   failed_after.error->path = "C:\\K\\KumoTaba.ini.old";

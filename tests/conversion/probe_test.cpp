@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "conversion/run_fixture.h"
 #include "platform/path_rules.h"
+#include "tests/support/run_fixture.h"
 
 namespace q4t::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "conversion/revert_run.h"
-#include "conversion/run_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace q4t::testing {
 namespace {

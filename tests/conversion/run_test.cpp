@@ -2,8 +2,9 @@
 #include <set>
 
 #include "conversion/messages.h"
-#include "conversion/run_fixture.h"
+#include "conversion/outcome_terms.h"
 #include "platform/path_rules.h"
+#include "tests/support/run_fixture.h"
 
 namespace q4t::testing {
 namespace {

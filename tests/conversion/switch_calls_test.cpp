@@ -17,8 +17,8 @@
 #include "conversion/settings_probe.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
-#include "support/scripted_front_end.h"
-#include "support/temp_folder.h"
+#include "tests/support/scripted_front_end.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

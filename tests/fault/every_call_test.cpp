@@ -21,9 +21,9 @@
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "profile/profile.h"
-#include "support/call_faults.h"
-#include "support/scripted_front_end.h"
-#include "support/temp_folder.h"
+#include "tests/support/call_faults.h"
+#include "tests/support/scripted_front_end.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "files_fixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace q4t::testing {
 namespace {

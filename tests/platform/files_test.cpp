@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "files_fixture.h"
 #include "platform/text.h"
+#include "tests/support/files_fixture.h"
 
 namespace q4t::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "profile/new_file.h"
-#include "profile_test_support.h"
+#include "tests/support/profile_test_support.h"
 
 namespace q4t::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "profile_test_support.h"
+#include "tests/support/profile_test_support.h"
 
 namespace q4t::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "profile/profile.h"
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace q4t::testing {
 namespace {

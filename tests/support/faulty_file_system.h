@@ -50,7 +50,11 @@ class FaultyFileSystem : public FileSystem {
  private:
   bool Allowed(const std::string& path) { return !before_change || before_change(++changes, path); }
   static Status Refused(const std::string& path) {
-    return Error{Error::Kind::Io, "write", path, 5, "refused by the test"};
+    return Error{.kind = Error::Kind::Io,
+                 .operation = "write",
+                 .path = path,
+                 .code = 5,
+                 .detail = "refused by the test"};
   }
   std::unique_ptr<FileSystem> real_;
 };

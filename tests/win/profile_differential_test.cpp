@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "profile/profile.h"
-#include "profile/profile_test_support.h"
-#include "support/temp_folder.h"
+#include "tests/support/profile_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace q4t {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "app_session.h"
 #include "conversion/messages.h"
+#include "conversion/outcome_terms.h"
 #include "conversion/outcomes.h"
 #include "help_listener.h"
 #include "installation.h"
@@ -941,8 +942,8 @@ ConverterRun RunConverter(const std::wstring& args) {
   HANDLE read = nullptr, write = nullptr;
   if (!::CreatePipe(&read, &write, &inherit, 0)) return run;
   ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, 0, nullptr);
+  HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -951,8 +952,8 @@ ConverterRun RunConverter(const std::wstring& args) {
   si.hStdError = nul;
   std::wstring command = L"\"" + Wide(Q4T_CONVERT_EXE) + L"\" " + args;
   PROCESS_INFORMATION pi{};
-  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        nullptr, &si, &pi);
+  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &si, &pi);
   ::CloseHandle(write);
   if (started) {
     char buffer[4096];
@@ -1041,8 +1042,8 @@ TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
   q4t::RunReport report;
   report.looks_like_utf8 = true;
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL,
-            "confirm-utf8");
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+            IDCANCEL, "confirm-utf8");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }

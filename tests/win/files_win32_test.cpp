@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files_fixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace q4t::testing {
 namespace {

@@ -58,14 +58,16 @@ class MemoryFileSystem : public FileSystem {
     return Status::Ok();
   }
   Status WriteFileNoReplace(const std::string& p, std::string_view b) override {
-    if (Get(p)) return Error{Error::Kind::Exists, "create", p, 0, "exists"};
+    if (Get(p))
+      return Error{.kind = Error::Kind::Exists, .operation = "create", .path = p, .detail = "exists"};
     Put(p, std::string(b));
     return Status::Ok();
   }
   Status CopyNoReplace(const std::string& from, const std::string& to) override {
     const std::string* bytes = Get(from);
     if (!bytes) return Missing("copy", from);
-    if (Get(to)) return Error{Error::Kind::Exists, "copy", to, 0, "exists"};
+    if (Get(to))
+      return Error{.kind = Error::Kind::Exists, .operation = "copy", .path = to, .detail = "exists"};
     Put(to, *bytes);
     return Status::Ok();
   }
@@ -98,7 +100,7 @@ class MemoryFileSystem : public FileSystem {
     return key;
   }
   static Error Missing(const char* operation, const std::string& path) {
-    return Error{Error::Kind::NotFound, operation, path, 0, "not found"};
+    return Error{.kind = Error::Kind::NotFound, .operation = operation, .path = path, .detail = "not found"};
   }
 
   CodePage code_page_;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "support/faulty_file_system.h"
+#include "tests/support/faulty_file_system.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

@@ -1,0 +1,160 @@
+// The boxes of going back to single-user mode (messages.h declares them with the conversion's).
+#include "conversion/messages.h"
+
+#include "conversion/installation_names.h"
+#include "conversion/message_parts.h"
+#include "conversion/outcome_terms.h"
+
+namespace q4t {
+
+using namespace message_parts;
+
+namespace {
+
+constexpr char kNotReverted[] = "切り戻しは実行できませんでした";
+
+// "KumoTaba.ini.old.N", the name the backup is kept under, without its folder.
+std::string KeptBackupName(const RevertReport& r) {
+  return Quoted((kBackupFileName + r.kept_backup_path.substr(r.backup_path.size())).c_str());
+}
+
+std::string WithDetail(std::string line, const std::string& detail) {
+  return detail.empty() ? line : line + " (" + detail + ")";
+}
+
+// clang-format off
+
+// The lists both the confirmation and the final box carry.
+std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
+  std::string added = Lines(r.reverted, [&](const RevertedUser& u) {
+    return u.added ? ForDisplay(u.user_id, code_page) : std::string();
+  });
+  std::string kept = Lines(r.kept, [&](const KeptUser& u) {
+    return WithDetail(UserForDisplay(u.user_id, code_page) + " : " + KeptUserText(u), u.detail);
+  });
+  std::string left = Lines(r.left_alone, [&](const LeftAloneFile& f) {
+    return WithDetail(ForDisplay(f.file, code_page) + " : " + LeftAloneReasonText(f.reason), f.detail);
+  });
+  std::string copies = Lines(r.data_copies, [&](const DataCopyUser& u) {
+    return ForDisplay(u.user_id, code_page) + " : " + ForDisplay(u.file_path, code_page);
+  });
+  std::string text;
+  if (!added.empty())
+    text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"
+                             : "\n\nマルチユーザモードで追加されたユーザを加えます:") + added;
+  if (!kept.empty())
+    text += std::string(done ? "\n\n次のユーザは変換前の設定のままです:"
+                             : "\n\n次のユーザは変換前の設定のままになります:") + kept;
+  if (!left.empty())
+    text += std::string(done ? "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:"
+                             : "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:") + left;
+  if (!copies.empty()) text += "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:" + copies;
+  return text;
+}
+
+}  // namespace
+
+Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page) {
+  std::string text;
+  if (plan.finishing) {
+    text = "中断していた切り戻しを完了します\n\n" +
+           Quoted(kSettingsFileName) + "は既にシングルユーザモードです。" +
+           "変換前の設定ファイル" + Quoted(kBackupFileName) + "を" + KeptBackupName(plan) + "として保存します。";
+  } else {
+    text = "切り戻しを開始します\n\n" +
+           Quoted(kSettingsFileName) + "をシングルユーザモードに戻し、" +
+           "各ユーザの現在の設定をユーザごとの設定ファイルから取り込みます。\n" +
+           "変換前の設定ファイル" + Quoted(kBackupFileName) + "は" + KeptBackupName(plan) + "として保存します。" +
+           RevertLists(plan, code_page, false);
+  }
+  return {MessageId::RevertConfirm, text, BoxIcon::Information, BoxButtons::OkCancel};
+}
+
+Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
+  auto refused = [](const std::string& why) {
+    return Message{MessageId::RevertRefused, std::string(kNotReverted) + "\n\n" + why, BoxIcon::Error,
+                   BoxButtons::Ok};
+  };
+  const std::string error = r.error ? "\n・" + PathAndDetail(*r.error, code_page) : std::string();
+  const std::string backup = "変換前の設定ファイル" + Quoted(kBackupFileName);
+  switch (r.outcome) {
+    case RevertOutcome::Reverted: {
+      bool clean = r.kept.empty() && r.left_alone.empty();
+      return {MessageId::Reverted,
+              "切り戻しは終了しました\n\n" +
+                  std::string("変換前の設定ファイルは") + KeptBackupName(r) + "として保存しました" +
+                  RevertLists(r, code_page, true) + "\n\n" +
+                  "ユーザごとの設定ファイルとデータファイルは削除せず残しています。",
+              clean ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok};
+    }
+    case RevertOutcome::Finished:
+      return {MessageId::Reverted,
+              "中断していた切り戻しを完了しました\n\n" +
+                  std::string("変換前の設定ファイルは") + KeptBackupName(r) + "として保存しました",
+              BoxIcon::Information, BoxButtons::Ok};
+    case RevertOutcome::NoSettingsFile:
+      return {MessageId::NothingToRevert, StatusText(SettingsState::NoSettingsFile),
+              BoxIcon::Information, BoxButtons::Ok};
+    case RevertOutcome::NotMultiUser:
+      return {MessageId::NothingToRevert, "マルチユーザモードではありません。切り戻すものはありません",
+              BoxIcon::Information, BoxButtons::Ok};
+    case RevertOutcome::MarkerHoldsMore:
+      return refused(Quoted(kSettingsFileName) + "にマルチユーザモードの印のほかに次の内容があります。" +
+                     "切り戻すとこの内容の行き場がなくなるため、何も変更していません:" +
+                     Lines(r.marker_extra, [&](const std::string& line) { return ForDisplay(line, code_page); }));
+    case RevertOutcome::NoBackup:
+      return refused(backup + "がありません。何も変更していません。");
+    case RevertOutcome::BackupUnreadable:
+      return refused(backup + "を読み込めませんでした:" + error + "\n\n何も変更していません。");
+    case RevertOutcome::BackupMultiUser:
+      return refused(backup + "もマルチユーザモードの設定です。" +
+                     "シングルユーザモードに戻せないため、何も変更していません。");
+    case RevertOutcome::FilesChanged:
+      return {MessageId::RevertStopped,
+              std::string(kNotReverted) + "\n\n" +
+                  "切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:" +
+                  Lines(r.changed_files, [&](const std::string& path) { return ForDisplay(path, code_page); }) +
+                  "\n\n" + kSettingsName + "を終了してから、もう一度実行してください。",
+              BoxIcon::Error, BoxButtons::Ok};
+    case RevertOutcome::Failed:
+      if (r.switched)
+        return {MessageId::RevertStopped,
+                "切り戻しは完了していません\n\n" +
+                    Quoted(kSettingsFileName) + "はシングルユーザモードに戻りましたが、" +
+                    backup + "を" + KeptBackupName(r) + "として保存できませんでした:" + error + "\n\n" +
+                    "原因を取り除いてから、もう一度切り戻しを実行してください。",
+                BoxIcon::Error, BoxButtons::Ok};
+      return {MessageId::RevertStopped,
+              std::string(kNotReverted) + "\n\n" +
+                  "次の操作に失敗しました:" + error + "\n\n" +
+                  Quoted(kSettingsFileName) + "は元のままです。マルチユーザモードのまま使用できます。\n" +
+                  "原因を取り除いてから、もう一度実行してください。",
+              BoxIcon::Error, BoxButtons::Ok};
+    case RevertOutcome::DryRun:
+    case RevertOutcome::Cancelled: break;
+  }
+  return {MessageId::RevertStopped, "", BoxIcon::Information, BoxButtons::Ok};
+}
+
+// clang-format on
+
+std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
+  auto shown = [code_page](const std::string& s) { return ForDisplay(s, code_page); };
+  std::string text = "切り戻しの予定 (何も変更していません):\n";
+  for (const RevertedUser& u : plan.reverted) {
+    text += "  " + shown(u.user_id) + " ← " + shown(u.settings_file);
+    if (u.added) text += " (追加)";
+    if (!u.changed) text += " (変更なし)";
+    text += "\n";
+  }
+  for (const KeptUser& u : plan.kept)
+    text += "  変換前のまま: " + shown(u.user_id) + " (" + KeptUserText(u) + ")\n";
+  for (const LeftAloneFile& f : plan.left_alone)
+    text += "  取り込まない: " + shown(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
+  for (const DataCopyUser& u : plan.data_copies)
+    text += "  データファイル: " + shown(u.user_id) + " : " + shown(u.file_path) + "\n";
+  if (!plan.finishing) text += "  " + shown(plan.settings_path) + " ← " + shown(plan.backup_path) + "\n";
+  return text + "  " + shown(plan.backup_path) + " → " + shown(plan.kept_backup_path) + "\n";
+}
+
+}  // namespace q4t
