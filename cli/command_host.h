@@ -20,7 +20,7 @@ class CommandHost {
   // UTF-8 text, shown as the terminal shows it.
   virtual void Write(Stream stream, std::string_view utf8) = 0;
   // One line of standard input without its line end; false at the end of input.
-  virtual bool ReadLine(std::string& line) = 0;
+  virtual bool ReadTerminalLine(std::string& line) = 0;
   // Makes `folder` the one relative paths resolve against; false with `why` (UTF-8) when it
   // cannot.
   virtual bool EnterFolder(const std::string& folder, std::string& why) = 0;
@@ -38,7 +38,7 @@ class SystemHost : public CommandHost {
   bool IsTerminal(Stream stream) override { return q4t::IsTerminal(stream); }
   bool StdinIsTerminal() override { return q4t::StdinIsTerminal(); }
   void Write(Stream stream, std::string_view utf8) override { WriteText(stream, utf8); }
-  bool ReadLine(std::string& line) override { return q4t::ReadLine(line); }
+  bool ReadTerminalLine(std::string& line) override { return q4t::ReadTerminalLine(line); }
   bool EnterFolder(const std::string& folder, std::string& why) override {
     return ChangeDirectory(folder, why);
   }

@@ -44,7 +44,7 @@ Answer TerminalFrontEnd::Show(const Message& message) {
   if (assume_yes_) return Answer::Ok;
   host_.Write(Stream::Err, Say(reporter_.language(), CliText::Question));
   std::string line;
-  if (!host_.ReadLine(line)) return Answer::Cancel;
+  if (!host_.ReadTerminalLine(line)) return Answer::Cancel;
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
 }
 

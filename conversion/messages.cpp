@@ -91,7 +91,7 @@ std::string KeptSingleUser() {
   return Quoted(kSettingsFileName) + "は元のままです。シングルユーザモードのまま使用できます。";
 }
 
-std::string Show(const std::string& ansi, unsigned code_page) {
+std::string ForDisplay(const std::string& ansi, unsigned code_page) {
   return AnsiToUtf8ForDisplay(ansi, code_page);
 }
 
@@ -117,7 +117,7 @@ std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
 std::string SkippedLines(const RunReport& report, unsigned code_page) {
   return Lines(report.skipped, [&](const SkippedUser& s) -> std::string {
     if (s.reason == SkipReason::NoKeys) return {};  // nothing of theirs is left behind
-    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+    return (s.user_id.empty() ? std::string("(空)") : ForDisplay(s.user_id, code_page)) + " : " +
            SkipReasonText(s.reason);
   });
 }
@@ -125,15 +125,15 @@ std::string SkippedLines(const RunReport& report, unsigned code_page) {
 // "u001 : 元 → 先 (理由)" lines of the copies not made.
 std::string CopyProblemLines(const RunReport& report, unsigned code_page) {
   return Lines(report.copy_problems, [&](const CopyProblem& p) {
-    std::string line = Show(p.user_id, code_page) + " : ";
-    line += p.source.empty() ? "(" + std::string(kFilePathKey) + " なし)" : Show(p.source, code_page);
-    if (!p.target.empty()) line += " → " + Show(p.target, code_page);
+    std::string line = ForDisplay(p.user_id, code_page) + " : ";
+    line += p.source.empty() ? "(" + std::string(kFilePathKey) + " なし)" : ForDisplay(p.source, code_page);
+    if (!p.target.empty()) line += " → " + ForDisplay(p.target, code_page);
     return line + " (" + CopyFailureText(p.reason) + ")";
   });
 }
 
 std::string PathAndDetail(const Error& error, unsigned code_page) {
-  return Show(error.path, code_page) + (error.detail.empty() ? std::string() : " (" + error.detail + ")");
+  return ForDisplay(error.path, code_page) + (error.detail.empty() ? std::string() : " (" + error.detail + ")");
 }
 
 // What the final box says of a change made to the settings file during the switch (below).
@@ -258,7 +258,7 @@ Message GuidePageNotOpenedMessage(const std::string& page_path, const std::strin
 // settings in the backup only, so it is refused and every user is named with the reason.
 Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page) {
   std::string users = Lines(plan.skipped, [&](const SkippedUser& s) {
-    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+    return (s.user_id.empty() ? std::string("(空)") : ForDisplay(s.user_id, code_page)) + " : " +
            SkipReasonText(s.reason);
   });
   return {MessageId::NoUserToConvert,
@@ -272,20 +272,20 @@ Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page) {
 
 std::string DryRunText(const RunReport& plan, unsigned code_page) {
   if (plan.outcome == RunOutcome::NoUserToConvert) return NoUserToConvertMessage(plan, code_page).text + "\n";
-  auto show = [code_page](const std::string& s) { return Show(s, code_page); };
+  auto shown = [code_page](const std::string& s) { return ForDisplay(s, code_page); };
   std::string text = "変換の予定 (何も変更していません):\n";
   if (plan.looks_like_utf8) text += "  " + LooksLikeUtf8Note(code_page) + "\n";
   for (const WrittenUser& u : plan.converted) {
-    text += "  " + show(u.user_id) + " → " + show(u.settings_file);
-    if (!u.data_file.empty()) text += " , " + show(u.data_file);
+    text += "  " + shown(u.user_id) + " → " + shown(u.settings_file);
+    if (!u.data_file.empty()) text += " , " + shown(u.data_file);
     text += "\n";
   }
   for (const SkippedUser& s : plan.skipped)
-    text += "  変換しない: " + show(s.user_id) + " (" + SkipReasonText(s.reason) + ")\n";
+    text += "  変換しない: " + shown(s.user_id) + " (" + SkipReasonText(s.reason) + ")\n";
   for (const CopyProblem& p : plan.copy_problems)
-    text += "  複製しない: " + show(p.user_id) + " : " + show(p.source) + " (" + CopyFailureText(p.reason) +
+    text += "  複製しない: " + shown(p.user_id) + " : " + shown(p.source) + " (" + CopyFailureText(p.reason) +
             ")\n";
-  return text + "  " + show(plan.settings_path) + " → " + show(plan.backup_path) + "\n";
+  return text + "  " + shown(plan.settings_path) + " → " + shown(plan.backup_path) + "\n";
 }
 
 // A change another program made to the settings file during the switch.
@@ -305,11 +305,11 @@ std::string LateChangeText(const RunReport& report, unsigned code_page) {
   }
   text = "\n\n切り替えの間に" + settings + "が変更されました。変更は" + backup +
          "に入ったため、次のユーザの設定ファイルに反映しました:";
-  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return Show(u.user_id, code_page); });
+  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return ForDisplay(u.user_id, code_page); });
   text += updated.empty() ? "\n・(なし)" : updated;
   std::string skipped = Lines(late.skipped, [&](const SkippedUser& s) -> std::string {
     if (s.reason == SkipReason::NoKeys) return {};
-    return (s.user_id.empty() ? std::string("(空)") : Show(s.user_id, code_page)) + " : " +
+    return (s.user_id.empty() ? std::string("(空)") : ForDisplay(s.user_id, code_page)) + " : " +
            SkipReasonText(s.reason);
   });
   if (!skipped.empty())
@@ -327,7 +327,7 @@ Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page)
                      "が変更されました。その変更は" + backup +
                      "にだけあります。次のファイルを読み書きできませんでした:" +
                      Lines(late.errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
-  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return Show(u.user_id, code_page); });
+  std::string updated = Lines(late.updated, [&](const WrittenUser& u) { return ForDisplay(u.user_id, code_page); });
   if (!updated.empty()) text += "\n\n次のユーザの設定ファイルには反映しました:" + updated;
   text += "\n\n" + std::string(kSettingsName) + "を起動せずに、原因を取り除いてから、" + backup + "を" +
           settings + "に戻して (今の" + settings +
@@ -389,18 +389,18 @@ std::string KeptBackupName(const RevertReport& r) {
 // The lists both the confirmation and the final box carry.
 std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
   std::string added = Lines(r.reverted, [&](const RevertedUser& u) {
-    return u.added ? Show(u.user_id, code_page) : std::string();
+    return u.added ? ForDisplay(u.user_id, code_page) : std::string();
   });
   std::string kept = Lines(r.kept, [&](const KeptUser& u) {
-    return (u.user_id.empty() ? std::string("(空)") : Show(u.user_id, code_page)) + " : " + KeptUserText(u) +
+    return (u.user_id.empty() ? std::string("(空)") : ForDisplay(u.user_id, code_page)) + " : " + KeptUserText(u) +
            (u.detail.empty() ? "" : " (" + u.detail + ")");
   });
   std::string left = Lines(r.left_alone, [&](const LeftAloneFile& f) {
-    return Show(f.file, code_page) + " : " + LeftAloneReasonText(f.reason) +
+    return ForDisplay(f.file, code_page) + " : " + LeftAloneReasonText(f.reason) +
            (f.detail.empty() ? "" : " (" + f.detail + ")");
   });
   std::string copies = Lines(r.data_copies, [&](const DataCopyUser& u) {
-    return Show(u.user_id, code_page) + " : " + Show(u.file_path, code_page);
+    return ForDisplay(u.user_id, code_page) + " : " + ForDisplay(u.file_path, code_page);
   });
   std::string text;
   if (!added.empty())
@@ -480,7 +480,7 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
           Quoted(kSettingsFileName) +
           "にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場がなくなる"
           "ため、何も変更していません:" +
-          Lines(r.marker_extra, [&](const std::string& line) { return Show(line, code_page); }));
+          Lines(r.marker_extra, [&](const std::string& line) { return ForDisplay(line, code_page); }));
     case RevertOutcome::NoBackup:
       return refused("変換前の設定ファイル" + Quoted(kBackupFileName) +
                      "がありません。何も変更していません。");
@@ -495,7 +495,7 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
       return {MessageId::RevertStopped,
               std::string(kNotReverted) +
                   "\n\n切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:" +
-                  Lines(r.changed_files, [&](const std::string& path) { return Show(path, code_page); }) +
+                  Lines(r.changed_files, [&](const std::string& path) { return ForDisplay(path, code_page); }) +
                   "\n\n" + kSettingsName + "を終了してから、もう一度実行してください。",
               BoxIcon::Error, BoxButtons::Ok};
     case RevertOutcome::Failed:
@@ -520,22 +520,22 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
 }
 
 std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
-  auto show = [code_page](const std::string& s) { return Show(s, code_page); };
+  auto shown = [code_page](const std::string& s) { return ForDisplay(s, code_page); };
   std::string text = "切り戻しの予定 (何も変更していません):\n";
   for (const RevertedUser& u : plan.reverted) {
-    text += "  " + show(u.user_id) + " ← " + show(u.settings_file);
+    text += "  " + shown(u.user_id) + " ← " + shown(u.settings_file);
     if (u.added) text += " (追加)";
     if (!u.changed) text += " (変更なし)";
     text += "\n";
   }
   for (const KeptUser& u : plan.kept)
-    text += "  変換前のまま: " + show(u.user_id) + " (" + KeptUserText(u) + ")\n";
+    text += "  変換前のまま: " + shown(u.user_id) + " (" + KeptUserText(u) + ")\n";
   for (const LeftAloneFile& f : plan.left_alone)
-    text += "  取り込まない: " + show(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
+    text += "  取り込まない: " + shown(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
   for (const DataCopyUser& u : plan.data_copies)
-    text += "  データファイル: " + show(u.user_id) + " : " + show(u.file_path) + "\n";
-  if (!plan.finishing) text += "  " + show(plan.settings_path) + " ← " + show(plan.backup_path) + "\n";
-  return text + "  " + show(plan.backup_path) + " → " + show(plan.kept_backup_path) + "\n";
+    text += "  データファイル: " + shown(u.user_id) + " : " + shown(u.file_path) + "\n";
+  if (!plan.finishing) text += "  " + shown(plan.settings_path) + " ← " + shown(plan.backup_path) + "\n";
+  return text + "  " + shown(plan.backup_path) + " → " + shown(plan.kept_backup_path) + "\n";
 }
 
 }  // namespace q4t

@@ -92,8 +92,8 @@ class Planner {
   Planner(const ConversionContext& context, RevertReport& report, RevertPlan& plan)
       : context_(context), report_(report), plan_(plan) {}
 
-  void BackupUser(const std::string& id, FoldSet& seen);
-  void OtherFile(const std::string& name, FoldSet& seen);
+  void PlanUserOfBackup(const std::string& id, FoldSet& seen);
+  void PlanOtherFile(const std::string& name, FoldSet& seen);
 
  private:
   // Reads a per-user file and watches it; nullopt (with `error` set) when it cannot be read.
@@ -123,7 +123,7 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
   return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
-void Planner::BackupUser(const std::string& id, FoldSet& seen) {
+void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
   std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
   if (!skip && !seen.insert(Fold(id)).second) skip = SkipReason::Duplicate;
@@ -153,7 +153,7 @@ void Planner::BackupUser(const std::string& id, FoldSet& seen) {
 }
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
-void Planner::OtherFile(const std::string& name, FoldSet& seen) {
+void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   const std::string path = FolderOf(context_) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Error error;
@@ -195,11 +195,11 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, const Profile& m
   int done = 0;
   FoldSet seen;
   for (const std::string& id : users) {
-    planner.BackupUser(id, seen);
+    planner.PlanUserOfBackup(id, seen);
     ui.Progress(++done, total);
   }
   for (const std::string& name : plan.others) {
-    planner.OtherFile(name, seen);
+    planner.PlanOtherFile(name, seen);
     ui.Progress(++done, total);
   }
   return plan;

@@ -97,7 +97,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     if (marker.SourceBytes() == *backup) {
       auto same = fs.ContentEquals(settings_path, marker.SourceBytes());
       if (!same.ok() || !*same) return stop(RevertOutcome::NotMultiUser);
-      if (Status s = fs.WriteFileAtomic(settings_path, marker.SourceBytes()); !s)
+      if (Status s = fs.WriteFileReplace(settings_path, marker.SourceBytes()); !s)
         return failed(s.error(), true);
     }
     if (Status s = FreeBackupName(fs, report.backup_path, kept->path, code_page); !s)

@@ -69,7 +69,7 @@ RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& 
   const std::string folder = FolderOf(settings_path, context.code_page);
 
   if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
-  if (Status s = fs.WriteFileAtomic(fresh, single_user); !s) return Failed(s.error());
+  if (Status s = fs.WriteFileReplace(fresh, single_user); !s) return Failed(s.error());
   if (!kept.holds_backup) {
     if (Status s = fs.CopyNoReplace(backup_path, kept.path); !s) return Failed(s.error());
     auto same = fs.ContentEquals(kept.path, backup_bytes);

@@ -49,7 +49,7 @@ SwitchResult SwitchSettings(const ConversionContext& context, bool backup_is_tra
   if (!unchanged) return Failed(unchanged.error());
   if (!*unchanged) return Ended(SwitchResult::Outcome::SettingsChanged);
 
-  if (Status s = fs.WriteFileAtomic(fresh, FreshSettingsBytes(context.code_page)); !s)
+  if (Status s = fs.WriteFileReplace(fresh, FreshSettingsBytes(context.code_page)); !s)
     return Failed(s.error());
   if (!backup_is_trace) {
     if (Status s = fs.LinkNoReplace(settings_path, backup); !s) {

@@ -129,8 +129,8 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   }
   // Most users have no per-user file yet: theirs is built directly and created without
   // replacing anything. One that exists (from an interrupted earlier run) is merged into.
-  Status written = context.fs.CreateFileAtomic(plan.settings_file,
-                                               NewProfileBytes(plan.user_id, entries, context.code_page));
+  Status written = context.fs.WriteFileNoReplace(plan.settings_file,
+                                                 NewProfileBytes(plan.user_id, entries, context.code_page));
   if (!written && written.error().kind == Error::Kind::Exists) {
     auto user_file = LoadUserFile(context, plan.settings_file);
     if (!user_file) {
@@ -138,7 +138,7 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
       return out;
     }
     for (const auto& [key, value] : entries) user_file->Set(plan.user_id, key, value);
-    written = context.fs.WriteFileAtomic(plan.settings_file, user_file->Serialize());
+    written = context.fs.WriteFileReplace(plan.settings_file, user_file->Serialize());
   }
   if (!written) {
     out.write_error = written.error();

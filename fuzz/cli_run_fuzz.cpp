@@ -36,7 +36,7 @@ class MemoryHost : public cli::CommandHost {
   bool IsTerminal(Stream s) override { return s == Stream::Err && stderr_terminal; }
   bool StdinIsTerminal() override { return stdin_terminal; }
   void Write(Stream s, std::string_view utf8) override { (s == Stream::Out ? out : err) += utf8; }
-  bool ReadLine(std::string& line) override {
+  bool ReadTerminalLine(std::string& line) override {
     if (answers.empty()) return false;
     line = answers.front();
     answers.erase(answers.begin());
@@ -125,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(after == before, shown);
     if (json) {
       const std::string outcome = nlohmann::json::parse(host.out, nullptr, false).value("outcome", "");
-      FUZZ_CHECK(outcome == "usage_error" || outcome == "folder_not_found" || (asks && outcome == "no_terminal"),
-                 shown);
+      FUZZ_CHECK(
+          outcome == "usage_error" || outcome == "folder_not_found" || (asks && outcome == "no_terminal"),
+          shown);
     }
   }
   if (dry_run || code == cli::kCancelled || code == cli::kNothingToConvert)

@@ -52,12 +52,12 @@ class MemoryFileSystem : public FileSystem {
   Result<bool> SameFile(const std::string& a, const std::string& b) override {
     return Get(a) != nullptr && Key(a) == Key(b);  // no links: one file has one name
   }
-  Status WriteFileAtomic(const std::string& p, std::string_view b) override {
+  Status WriteFileReplace(const std::string& p, std::string_view b) override {
     auto [it, fresh] = files.try_emplace(Key(p), File{p, ""});
     it->second.bytes = std::string(b);
     return Status::Ok();
   }
-  Status CreateFileAtomic(const std::string& p, std::string_view b) override {
+  Status WriteFileNoReplace(const std::string& p, std::string_view b) override {
     if (Get(p)) return Error{Error::Kind::Exists, "create", p, 0, "exists"};
     Put(p, std::string(b));
     return Status::Ok();

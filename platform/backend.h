@@ -30,12 +30,12 @@ unsigned DefaultAnsiCodePage();
 
 // ---- Text (text.h)
 
-// Bytes in code page `cp` to UTF-16. Invalid sequences are an Encoding error unless `lenient`,
+// Bytes in code page `code_page` to UTF-16. Invalid sequences are an Encoding error unless `lenient`,
 // in which case each undecodable byte becomes U+FFFD (for display only).
-Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient = false);
-// UTF-16 to code page `cp`. A character without a mapping is an Encoding error unless
+Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned code_page, bool lenient = false);
+// UTF-16 to code page `code_page`. A character without a mapping is an Encoding error unless
 // `lenient`, in which case it becomes '?', as the Windows A functions answer it.
-Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient = false);
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned code_page, bool lenient = false);
 
 // ---- Files (files.h)
 

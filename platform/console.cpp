@@ -5,7 +5,7 @@
 
 namespace q4t {
 
-bool ReadLine(std::string& line) {
+bool ReadTerminalLine(std::string& line) {
   if (!std::getline(std::cin, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

@@ -9,6 +9,6 @@
 namespace q4t {
 
 // One line from standard input, without its line end (LF or CR LF); false at end of input.
-bool ReadLine(std::string& line);
+bool ReadTerminalLine(std::string& line);
 
 }  // namespace q4t

@@ -42,11 +42,11 @@ class FileSystem {
   // over the target. Readers see the old or the new content, never a mix. Content that replaces
   // a file is on disk before it takes the name, so a crash cannot leave neither; a new file's
   // content is on disk after the next Barrier().
-  virtual Status WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+  virtual Status WriteFileReplace(const std::string& path, std::string_view bytes) = 0;
   // Creates `path` atomically unless a file of that name (in any letter case) exists: Exists
   // error then, and the existing file is untouched. Readers see no file or the whole new one.
-  // Durable after the next Barrier(), like WriteFileAtomic.
-  virtual Status CreateFileAtomic(const std::string& path, std::string_view bytes) = 0;
+  // Durable after the next Barrier(), like WriteFileReplace.
+  virtual Status WriteFileNoReplace(const std::string& path, std::string_view bytes) = 0;
   // Copies `from` to `to` unless `to` exists (Exists error). The copy is made under a
   // temporary name and put in place without replacing, so no partial copy ever carries the
   // target's name.
@@ -72,8 +72,8 @@ struct FileSystemOptions {
 
 // OpenSystemFileSystem(options), the file system of this machine, is the backend's (backend.h).
 
-// The full path of the running executable, in code page `cp`; an Encoding error when the code
+// The full path of the running executable, in code page `code_page`; an Encoding error when the code
 // page cannot spell it.
-Result<std::string> OwnExecutablePath(unsigned cp);
+Result<std::string> OwnExecutablePath(unsigned code_page);
 
 }  // namespace q4t

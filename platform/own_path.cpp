@@ -8,14 +8,14 @@
 
 namespace q4t {
 
-Result<std::string> OwnExecutablePath(unsigned cp) {
+Result<std::string> OwnExecutablePath(unsigned code_page) {
   auto wide = OwnExecutablePathUtf16();
   if (!wide) return wide.error();
-  auto ansi = Utf16ToAnsi(*wide, cp);
+  auto ansi = Utf16ToAnsi(*wide, code_page);
   if (ansi) return ansi;
-  auto shown = Utf16ToAnsi(*wide, cp, /*lenient=*/true);
+  auto shown = Utf16ToAnsi(*wide, code_page, /*lenient=*/true);
   return Error{Error::Kind::Encoding, "find the program", shown ? *shown : Utf16ToUtf8(*wide), 0,
-               "its path cannot be written in code page " + std::to_string(cp)};
+               "its path cannot be written in code page " + std::to_string(code_page)};
 }
 
 }  // namespace q4t

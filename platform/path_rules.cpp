@@ -4,42 +4,42 @@
 
 namespace q4t {
 
-std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& cp) {
-  for (std::size_t i = from; i < path.size(); i += cp.CharLength(path, i))
-    if (IsSeparator(path[i]) && cp.CharLength(path, i) == 1) return i;
+std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& code_page) {
+  for (std::size_t i = from; i < path.size(); i += code_page.CharLength(path, i))
+    if (IsSeparator(path[i]) && code_page.CharLength(path, i) == 1) return i;
   return std::string_view::npos;
 }
 
 // A lone lead byte at the end counts as one character of its own (CharLength gives 1), so the
 // scan never reaches past the end; not being a separator, it stays in the file name.
-std::size_t FindLastSeparator(std::string_view path, const CodePage& cp) {
+std::size_t FindLastSeparator(std::string_view path, const CodePage& code_page) {
   std::size_t last = std::string_view::npos;
-  for (std::size_t i = FindSeparator(path, 0, cp); i != std::string_view::npos;
-       i = FindSeparator(path, i + 1, cp))
+  for (std::size_t i = FindSeparator(path, 0, code_page); i != std::string_view::npos;
+       i = FindSeparator(path, i + 1, code_page))
     last = i;
   return last;
 }
 
-bool EndsWithSeparator(std::string_view path, const CodePage& cp) {
-  const std::size_t last = FindLastSeparator(path, cp);
+bool EndsWithSeparator(std::string_view path, const CodePage& code_page) {
+  const std::size_t last = FindLastSeparator(path, code_page);
   return last != std::string_view::npos && last + 1 == path.size();
 }
 
 // The parts are C strings to the runtime: whatever follows a NUL is not part of them.
-DriveDir SplitDriveDir(std::string_view path, const CodePage& cp) {
+DriveDir SplitDriveDir(std::string_view path, const CodePage& code_page) {
   path = CutAtNul(path);
   DriveDir parts;
   if (HasDrive(path)) {
     parts.drive = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }
-  const std::size_t last = FindLastSeparator(path, cp);
+  const std::size_t last = FindLastSeparator(path, code_page);
   parts.dir = std::string(path.substr(0, last == std::string_view::npos ? 0 : last + 1));
   return parts;
 }
 
 Result<std::string> ComposePath(std::string_view drive, std::string_view dir, std::string_view name,
-                                std::string_view ext, const CodePage& cp, std::size_t limit) {
+                                std::string_view ext, const CodePage& code_page, std::size_t limit) {
   drive = CutAtNul(drive);
   dir = CutAtNul(dir);
   name = CutAtNul(name);
@@ -52,7 +52,7 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
   }
   if (!dir.empty()) {
     path += dir;
-    if (!EndsWithSeparator(dir, cp)) path += '\\';
+    if (!EndsWithSeparator(dir, code_page)) path += '\\';
   }
   path += name;
   if (!ext.empty()) {
@@ -69,9 +69,9 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
 }
 
 Result<std::string> MakeSiblingPath(std::string_view path, std::string_view name, std::string_view ext,
-                                    const CodePage& cp, std::size_t limit) {
-  const DriveDir parts = SplitDriveDir(path, cp);
-  return ComposePath(parts.drive, parts.dir, name, ext, cp, limit);
+                                    const CodePage& code_page, std::size_t limit) {
+  const DriveDir parts = SplitDriveDir(path, code_page);
+  return ComposePath(parts.drive, parts.dir, name, ext, code_page, limit);
 }
 
 }  // namespace q4t

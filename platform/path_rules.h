@@ -27,12 +27,12 @@ inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 inline bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 // The first separator at or after `from` (a character boundary), read character-wise; npos
 // when there is none.
-std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& cp);
+std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& code_page);
 // The last separator of `path`, read character-wise; npos when there is none.
-std::size_t FindLastSeparator(std::string_view path, const CodePage& cp);
+std::size_t FindLastSeparator(std::string_view path, const CodePage& code_page);
 // Whether the last character of `path` is a separator (a double-byte character whose second
 // byte is 0x5C is not).
-bool EndsWithSeparator(std::string_view path, const CodePage& cp);
+bool EndsWithSeparator(std::string_view path, const CodePage& code_page);
 
 struct DriveDir {
   std::string drive;  // "C:" or empty
@@ -41,16 +41,17 @@ struct DriveDir {
 
 // Drive and directory of `path`. A lead byte's follower is never a separator; the scan stops at
 // the first NUL byte. The directory is never cut (the runtime cuts it at 255 bytes).
-DriveDir SplitDriveDir(std::string_view path, const CodePage& cp);
+DriveDir SplitDriveDir(std::string_view path, const CodePage& code_page);
 
 // drive[0] ':' dir ['\'] name ['.'] ext, each part optional, as _makepath joins them.
 // TooLong when the result and its terminator would exceed `limit` bytes.
 Result<std::string> ComposePath(std::string_view drive, std::string_view dir, std::string_view name,
-                                std::string_view ext, const CodePage& cp, std::size_t limit = kMaxPath);
+                                std::string_view ext, const CodePage& code_page,
+                                std::size_t limit = kMaxPath);
 
 // ComposePath over the drive and directory of `path`.
 Result<std::string> MakeSiblingPath(std::string_view path, std::string_view name, std::string_view ext,
-                                    const CodePage& cp, std::size_t limit = kMaxPath);
+                                    const CodePage& code_page, std::size_t limit = kMaxPath);
 
 // Identity of two paths: the same bytes (letter case counts), as _mbscmp returning 0.
 inline bool SamePath(std::string_view a, std::string_view b) { return a == b; }

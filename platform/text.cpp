@@ -132,19 +132,19 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned cp) {
-  auto wide = AnsiToUtf16(ansi, cp, /*lenient=*/true);
+std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned code_page) {
+  auto wide = AnsiToUtf16(ansi, code_page, /*lenient=*/true);
   if (!wide) return std::string(ansi);
   return Utf16ToUtf8(*wide);
 }
 
-std::u16string FoldCaseKey(std::string_view ansi, unsigned cp) {
+std::u16string FoldCaseKey(std::string_view ansi, unsigned code_page) {
   std::u16string key;
   bool ascii = true;
   for (unsigned char b : ansi) ascii = ascii && b < 0x80;
   if (ascii) {
     key.assign(ansi.begin(), ansi.end());
-  } else if (auto wide = AnsiToUtf16(ansi, cp)) {
+  } else if (auto wide = AnsiToUtf16(ansi, code_page)) {
     key = std::move(*wide);
   } else {
     // Undecodable: the raw bytes, unfolded, since a trail byte may look like an ASCII letter.

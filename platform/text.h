@@ -21,11 +21,11 @@ std::string Utf16ToUtf8(std::u16string_view text);
 bool IsUtf8(std::string_view bytes);
 
 // Convenience for display: ANSI bytes to UTF-8, undecodable bytes shown as U+FFFD.
-std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned cp);
+std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned code_page);
 
 // Case-insensitive key of a name, the way Windows file systems compare names: the name in
 // UTF-16, upper-cased for ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic and full-width
 // Latin letters. Names that do not decode fall back to their bytes with ASCII upper-cased.
-std::u16string FoldCaseKey(std::string_view ansi, unsigned cp);
+std::u16string FoldCaseKey(std::string_view ansi, unsigned code_page);
 
 }  // namespace q4t

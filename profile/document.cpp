@@ -12,8 +12,8 @@ constexpr std::size_t kScanLimit = 32;
 
 }  // namespace
 
-Document::Document(WorkingText text, const CodePage& cp)
-    : encoding_(text.encoding), text_(std::move(text.text)), code_page_(cp) {
+Document::Document(WorkingText text, const CodePage& code_page)
+    : encoding_(text.encoding), text_(std::move(text.text)), code_page_(code_page) {
   Parse();
 }
 
@@ -21,7 +21,7 @@ Document::Document(WorkingText text, const CodePage& cp)
 void Document::Parse() {
   bool shadowed = true;  // lines before the first section belong to none and are never read
   for (std::size_t pos = 0; pos < text_.size();) {
-    auto [bounds, line] = ReadLine(text_, pos, code_page_);
+    auto [bounds, line] = ParseLineAt(text_, pos, code_page_);
     if (line.kind == LineKind::Section) {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
@@ -84,7 +84,7 @@ std::string_view Document::LineText(LineRef line) const {
 
 Line Document::LineAt(LineRef line) const {
   if (line & kWritten) return ParseLine(written_[line & ~kWritten], code_page_);
-  return ReadLine(text_, line, code_page_).line;
+  return ParseLineAt(text_, line, code_page_).line;
 }
 
 std::string_view Document::SectionName(std::uint32_t s) const {

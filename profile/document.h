@@ -26,8 +26,8 @@ constexpr std::uint32_t kNone = NameIndex::kNone;
 
 class Document {
  public:
-  // `text` in the working encoding; `cp` its code page (UTF-8 for a file with a byte-order mark).
-  Document(WorkingText text, const CodePage& cp);
+  // `text` in the working encoding; `code_page` its code page (UTF-8 for a file with a byte-order mark).
+  Document(WorkingText text, const CodePage& code_page);
 
   Encoding encoding() const { return encoding_; }
   // The text as parsed; edits never change it.

@@ -80,16 +80,16 @@ std::string EncodeFile(std::string text, Encoding encoding) {
   return text;
 }
 
-std::string ToAnsi(std::string_view text, Encoding encoding, unsigned cp) {
+std::string ToAnsi(std::string_view text, Encoding encoding, unsigned code_page) {
   if (encoding == Encoding::Ansi) return std::string(text);
   auto wide = Utf8ToUtf16(text, /*lenient=*/true);
-  auto ansi = Utf16ToAnsi(*wide, cp, /*lenient=*/true);
+  auto ansi = Utf16ToAnsi(*wide, code_page, /*lenient=*/true);
   return ansi ? std::move(*ansi) : std::string(text);
 }
 
-std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned cp) {
+std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned code_page) {
   if (encoding == Encoding::Ansi) return std::string(ansi);
-  auto wide = AnsiToUtf16(ansi, cp, /*lenient=*/true);
+  auto wide = AnsiToUtf16(ansi, code_page, /*lenient=*/true);
   return wide ? Utf16ToUtf8(*wide) : std::string(ansi);
 }
 

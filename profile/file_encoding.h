@@ -31,7 +31,7 @@ WorkingText DecodeFile(std::string bytes);
 std::string EncodeFile(std::string text, Encoding encoding);
 
 // Working text to the caller's ANSI code page, and back. Identity for ANSI files.
-std::string ToAnsi(std::string_view text, Encoding encoding, unsigned cp);
-std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned cp);
+std::string ToAnsi(std::string_view text, Encoding encoding, unsigned code_page);
+std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned code_page);
 
 }  // namespace q4t::ini

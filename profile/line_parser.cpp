@@ -38,8 +38,8 @@ std::size_t SkipPlainBytes(std::string_view s, std::size_t i) {
 
 // Whether any character of `s` may be two bytes long, so that scans must walk it character by
 // character. Only a lead byte makes one.
-bool HasLeadByte(std::string_view s, const CodePage& cp) {
-  if (!cp.LeadBytesAreHigh()) return true;
+bool HasLeadByte(std::string_view s, const CodePage& code_page) {
+  if (!code_page.LeadBytesAreHigh()) return true;
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t w;
@@ -47,7 +47,7 @@ bool HasLeadByte(std::string_view s, const CodePage& cp) {
     if (w & kHighBits) break;
   }
   for (; i < s.size(); ++i)
-    if (cp.IsLeadByte(static_cast<unsigned char>(s[i]))) return true;
+    if (code_page.IsLeadByte(static_cast<unsigned char>(s[i]))) return true;
   return false;
 }
 
@@ -62,26 +62,26 @@ std::size_t SkipSpace(std::string_view s, std::size_t i) {
 }
 
 // Drops trailing white space; a space that is the trail byte of a character stays.
-std::string_view TrimEnd(std::string_view s, const CodePage& cp) {
+std::string_view TrimEnd(std::string_view s, const CodePage& code_page) {
   std::size_t keep = 0;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = cp.CharLength(s, i);
+    std::size_t n = code_page.CharLength(s, i);
     if (n == 2 || !IsSpace(s[i])) keep = i + n;
     i += n;
   }
   return s.substr(0, keep);
 }
 
-std::string_view Trim(std::string_view s, const CodePage& cp) {
-  return TrimEnd(s.substr(SkipSpace(s, 0)), cp);
+std::string_view Trim(std::string_view s, const CodePage& code_page) {
+  return TrimEnd(s.substr(SkipSpace(s, 0)), code_page);
 }
 
 }  // namespace
 
-LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage& cp) {
+LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage& code_page) {
   const std::size_t n = text.size();
   std::size_t i = begin;
-  if (cp.LeadBytesAreHigh()) {
+  if (code_page.LeadBytesAreHigh()) {
     // Bytes below 0x80 are characters of their own: skip them in bulk, and walk each higher
     // byte as the character it begins.
     for (i = SkipPlainBytes(text, i); i < n; i = SkipPlainBytes(text, i)) {
@@ -90,7 +90,7 @@ LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage&
         std::size_t next = (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? i + 2 : i + 1;
         return {i, next, true};
       }
-      i += cp.CharLength(text, i);
+      i += code_page.CharLength(text, i);
     }
     return {n, n, false};
   }
@@ -100,7 +100,7 @@ LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage&
       std::size_t next = (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? i + 2 : i + 1;
       return {i, next, true};
     }
-    i += cp.CharLength(text, i);
+    i += code_page.CharLength(text, i);
   }
   return {n, n, false};
 }
@@ -131,29 +131,29 @@ Line ParseSingleByteLine(std::string_view line, std::size_t equals) {
 
 }  // namespace
 
-Line ParseLine(std::string_view line, const CodePage& cp) {
-  if (!HasLeadByte(line, cp)) return ParseSingleByteLine(line, line.find('='));
+Line ParseLine(std::string_view line, const CodePage& code_page) {
+  if (!HasLeadByte(line, code_page)) return ParseSingleByteLine(line, line.find('='));
   std::size_t p = SkipSpace(line, 0);
   if (p == line.size()) return {LineKind::Blank, {}, {}};
   if (line[p] == '[') {
     std::size_t close = std::string_view::npos;
-    for (std::size_t i = p + 1; i < line.size(); i += cp.CharLength(line, i))
+    for (std::size_t i = p + 1; i < line.size(); i += code_page.CharLength(line, i))
       if (line[i] == ']') close = i;
     if (close != std::string_view::npos)
-      return {LineKind::Section, Trim(line.substr(p + 1, close - p - 1), cp), {}};
+      return {LineKind::Section, Trim(line.substr(p + 1, close - p - 1), code_page), {}};
   }
-  for (std::size_t i = p; i < line.size(); i += cp.CharLength(line, i)) {
+  for (std::size_t i = p; i < line.size(); i += code_page.CharLength(line, i)) {
     if (line[i] == '=')
-      return {LineKind::Key, TrimEnd(line.substr(p, i - p), cp), Trim(line.substr(i + 1), cp)};
+      return {LineKind::Key, TrimEnd(line.substr(p, i - p), code_page), Trim(line.substr(i + 1), code_page)};
   }
   return {LineKind::Other, {}, {}};
 }
 
-ReadResult ReadLine(std::string_view text, std::size_t begin, const CodePage& cp) {
+ReadResult ParseLineAt(std::string_view text, std::size_t begin, const CodePage& code_page) {
   const std::size_t n = text.size();
   std::size_t i = begin;
   std::size_t equals = std::string_view::npos;
-  if (cp.LeadBytesAreHigh()) {
+  if (code_page.LeadBytesAreHigh()) {
     bool stopped = false;
     if constexpr (std::endian::native == std::endian::little) {
       for (; i + 8 <= n; i += 8) {
@@ -185,24 +185,26 @@ ReadResult ReadLine(std::string_view text, std::size_t begin, const CodePage& cp
     }
   }
   // A byte of 0x80 or above: the line may hold two-byte characters, walked one by one.
-  LineBounds bounds = FindLineEnd(text, begin, cp);
-  return {bounds, ParseLine(text.substr(begin, bounds.end - begin), cp)};
+  LineBounds bounds = FindLineEnd(text, begin, code_page);
+  return {bounds, ParseLine(text.substr(begin, bounds.end - begin), code_page)};
 }
 
-std::string_view AnswerValue(std::string_view raw_value, const CodePage& cp) {
+std::string_view AnswerValue(std::string_view raw_value, const CodePage& code_page) {
   std::string_view v = CutAtNul(raw_value);
   if (v.size() < 2 || (v[0] != '"' && v[0] != '\'')) return v;
-  const std::size_t last = cp.LastCharStart(v);
+  const std::size_t last = code_page.LastCharStart(v);
   if (last == v.size() - 1 && v[last] == v[0]) return v.substr(1, v.size() - 2);
   return v;
 }
 
-std::string_view QueryName(std::string_view name, const CodePage& cp) { return Trim(CutAtNul(name), cp); }
+std::string_view QueryName(std::string_view name, const CodePage& code_page) {
+  return Trim(CutAtNul(name), code_page);
+}
 
-bool NamesEqual(std::string_view a, std::string_view b, const CodePage& cp) {
+bool NamesEqual(std::string_view a, std::string_view b, const CodePage& code_page) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size();) {
-    if (cp.CharLength(a, i) == 2) {
+    if (code_page.CharLength(a, i) == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       i += 2;
     } else {

@@ -11,12 +11,12 @@
 
 namespace q4t {
 
-// The bytes that Profile::Empty(cp), then Set(section, key, value) for every entry in turn,
+// The bytes that Profile::Empty(code_page), then Set(section, key, value) for every entry in turn,
 // then Serialize() give: the section's header line, then a line per key in the order first
 // written, a later value of the same key (ignoring case) replacing the earlier one.
 std::string NewProfileBytes(std::string_view section,
                             const std::vector<std::pair<std::string_view, std::string_view>>& entries,
-                            const CodePage& cp);
+                            const CodePage& code_page);
 
 // Whether a plain "key=value" line could read back other than `value`: reading trims white
 // space and the other control characters from a value's ends and takes off one pair of quotes.
@@ -25,6 +25,6 @@ bool ValueMayLoseItsEnds(std::string_view value);
 // What to Set so that the key reads back as exactly `value`. A plain "key=value" line loses white
 // space at either end of a value and one pair of quotes around it; such a value is written
 // between quotes, which reading takes off again.
-std::string ExactValue(std::string_view key, std::string_view value, const CodePage& cp);
+std::string ExactValue(std::string_view key, std::string_view value, const CodePage& code_page);
 
 }  // namespace q4t

@@ -6,19 +6,21 @@
 namespace q4t {
 
 struct Profile::Impl {
-  CodePage cp;
+  CodePage code_page;
   ini::Document doc;
   std::string marked_source;  // the bytes read, for a file with a byte-order mark only
 
   // A caller's name in the file's encoding, cut at NUL.
   std::string Given(std::string_view name) const {
-    return ini::FromAnsi(CutAtNul(name), doc.encoding(), cp.id());
+    return ini::FromAnsi(CutAtNul(name), doc.encoding(), code_page.id());
   }
   // ... and with white space trimmed, as names are looked up when a key is given too.
   std::string Query(std::string_view name) const {
     return std::string(ini::QueryName(Given(name), doc.code_page()));
   }
-  std::string Answer(std::string_view text) const { return ini::ToAnsi(text, doc.encoding(), cp.id()); }
+  std::string Answer(std::string_view text) const {
+    return ini::ToAnsi(text, doc.encoding(), code_page.id());
+  }
   std::uint32_t FindKey(std::string_view section, std::string_view key) const {
     std::uint32_t s = doc.FindSection(Query(section));
     return s == ini::kNone ? ini::kNone : doc.FindKey(s, Query(key));
@@ -42,17 +44,17 @@ Profile::Profile(Profile&&) noexcept = default;
 Profile& Profile::operator=(Profile&&) noexcept = default;
 Profile::~Profile() = default;
 
-Profile Profile::Parse(std::string bytes, const CodePage& cp) {
+Profile Profile::Parse(std::string bytes, const CodePage& code_page) {
   // An ANSI file is parsed in place, so its text is the source; only a marked file, which is
   // decoded first, keeps a copy of what was read.
   std::string marked_source = ini::EncodingOf(bytes) == ini::Encoding::Ansi ? std::string() : bytes;
   ini::WorkingText text = ini::DecodeFile(std::move(bytes));
-  const CodePage scanned = ini::WorkingCodePage(text.encoding, cp);
-  return Profile(
-      std::make_unique<Impl>(Impl{cp, ini::Document(std::move(text), scanned), std::move(marked_source)}));
+  const CodePage scanned = ini::WorkingCodePage(text.encoding, code_page);
+  return Profile(std::make_unique<Impl>(
+      Impl{code_page, ini::Document(std::move(text), scanned), std::move(marked_source)}));
 }
 
-Profile Profile::Empty(const CodePage& cp) { return Parse(std::string(), cp); }
+Profile Profile::Empty(const CodePage& code_page) { return Parse(std::string(), code_page); }
 
 std::vector<std::string> Profile::SectionNames() const {
   std::vector<std::string> names;
@@ -194,7 +196,7 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
     impl_->doc.Set(impl_->Query(section), impl_->Query(key), value);
     return;
   }
-  std::string text = ini::FromAnsi(value, impl_->doc.encoding(), impl_->cp.id());
+  std::string text = ini::FromAnsi(value, impl_->doc.encoding(), impl_->code_page.id());
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
 }
 

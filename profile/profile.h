@@ -29,9 +29,9 @@ namespace q4t {
 class Profile {
  public:
   // Parses `bytes` (a whole file). Never fails: whatever Windows would skip is skipped.
-  static Profile Parse(std::string bytes, const CodePage& cp);
+  static Profile Parse(std::string bytes, const CodePage& code_page);
   // A profile with no content, for a file that does not exist yet.
-  static Profile Empty(const CodePage& cp);
+  static Profile Empty(const CodePage& code_page);
 
   // Every "[name]" line, duplicates and "[]" included; lines before the first belong to none.
   std::vector<std::string> SectionNames() const;

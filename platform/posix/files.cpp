@@ -55,8 +55,8 @@ class PosixFileSystem final : public SystemFileSystem {
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
-  Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
-  Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
+  Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
+  Status WriteFileNoReplace(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
@@ -199,7 +199,7 @@ Result<bool> PosixFileSystem::SameFile(const std::string& a, const std::string& 
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+Status PosixFileSystem::WriteFileReplace(const std::string& path, std::string_view bytes) {
   auto target = FindNew(path, "write");
   if (!target) return target.error();
   const std::string temp = target->path + kTempSuffix;
@@ -221,7 +221,7 @@ Status PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_vie
   return Status::Ok();
 }
 
-Status PosixFileSystem::CreateFileAtomic(const std::string& path, std::string_view bytes) {
+Status PosixFileSystem::WriteFileNoReplace(const std::string& path, std::string_view bytes) {
   auto target = FindNew(path, "write", true);
   if (!target) return target.error();
   if (target->exists) return ErrnoError(EEXIST, "write", path);

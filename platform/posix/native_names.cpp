@@ -16,10 +16,10 @@ namespace {
 constexpr unsigned kUtf8 = 65001;
 
 // The parts between separators; empty parts and "." are dropped, as Windows drops them.
-std::vector<std::string_view> PartsOf(std::string_view rest, const CodePage& cp) {
+std::vector<std::string_view> PartsOf(std::string_view rest, const CodePage& code_page) {
   std::vector<std::string_view> parts;
   for (std::size_t begin = 0; begin <= rest.size();) {
-    const std::size_t end = std::min(FindSeparator(rest, begin, cp), rest.size());
+    const std::size_t end = std::min(FindSeparator(rest, begin, code_page), rest.size());
     const std::string_view part = rest.substr(begin, end - begin);
     if (!part.empty() && part != ".") parts.push_back(part);
     begin = end + 1;
@@ -43,42 +43,42 @@ std::u16string KeyOfNative(const std::string& utf8) { return FoldCaseKey(utf8, k
 
 // Whether `path` begins with `prefix`, letter case and the kind of separator aside, and the
 // prefix ends at a boundary ("\\srv\share" does not take "\\srv\shared").
-bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& cp) {
+bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& code_page) {
   if (prefix.empty() || path.size() < prefix.size()) return false;
-  auto key = [&cp](std::string_view s) {
-    std::u16string k = FoldCaseKey(s, cp.id());
+  auto key = [&code_page](std::string_view s) {
+    std::u16string k = FoldCaseKey(s, code_page.id());
     for (char16_t& c : k)
       if (c == u'/') c = u'\\';
     return k;
   };
   if (key(path.substr(0, prefix.size())) != key(prefix)) return false;
   const bool drive = prefix.size() == 2 && HasDrive(prefix);
-  return path.size() == prefix.size() || drive || EndsWithSeparator(prefix, cp) ||
+  return path.size() == prefix.size() || drive || EndsWithSeparator(prefix, code_page) ||
          IsSeparator(path[prefix.size()]);
 }
 
 // "\\server\share" at the start of a path with no mapping, for the message.
-std::string_view ShareOf(std::string_view path, const CodePage& cp) {
-  const std::size_t server_end = FindSeparator(path, 2, cp);
+std::string_view ShareOf(std::string_view path, const CodePage& code_page) {
+  const std::size_t server_end = FindSeparator(path, 2, code_page);
   if (server_end == std::string_view::npos) return path;
-  return path.substr(0, FindSeparator(path, server_end + 1, cp));
+  return path.substr(0, FindSeparator(path, server_end + 1, code_page));
 }
 
 }  // namespace
 
 NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map)
     : code_page_(code_page), prefix_map_(std::move(prefix_map)) {
-  if (auto cp = CodePage::Get(code_page)) cp_ = *cp;
+  if (auto rules = CodePage::Get(code_page)) byte_rules_ = *rules;
 }
 
 Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const char* operation) const {
   for (const auto& [prefix, local] : prefix_map_)
-    if (HasPrefix(path, prefix, *cp_)) return Start{local, path.substr(prefix.size())};
+    if (HasPrefix(path, prefix, *byte_rules_)) return Start{local, path.substr(prefix.size())};
 
   const bool drive = HasDrive(path);
   const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
   if (drive || share) {
-    const std::string_view what = drive ? path.substr(0, 2) : ShareOf(path, *cp_);
+    const std::string_view what = drive ? path.substr(0, 2) : ShareOf(path, *byte_rules_);
     return Error{Error::Kind::NotFound, operation, std::string(path), ENOENT,
                  "no local folder is mapped to \"" + std::string(what) + "\""};
   }
@@ -107,12 +107,12 @@ Result<NativeName> NativeNames::FindToCreate(const std::string& path, const char
 }
 
 Result<NativeName> NativeNames::Find(const std::string& path, const char* operation, bool listing_is_enough) {
-  if (!cp_)
+  if (!byte_rules_)
     return Error{Error::Kind::Invalid, operation, path, 0,
                  "code page " + std::to_string(code_page_) + " is not supported on this system"};
   auto start = StartOf(path, operation);
   if (!start) return start.error();
-  const std::vector<std::string_view> parts = PartsOf(start->rest, *cp_);
+  const std::vector<std::string_view> parts = PartsOf(start->rest, *byte_rules_);
 
   NativeName name;
   if (parts.empty()) {  // the start folder itself

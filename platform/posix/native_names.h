@@ -74,7 +74,7 @@ class NativeNames {
   Listing& ListingOf(const std::string& folder);
 
   unsigned code_page_;
-  std::optional<CodePage> cp_;
+  std::optional<CodePage> byte_rules_;  // nullopt when the code page is not supported
   std::vector<std::pair<std::string, std::string>> prefix_map_;
   std::unordered_map<std::string, Listing> listings_;
   // Listed folders whose listing could not be read: their listing proves no name absent.

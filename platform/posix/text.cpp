@@ -14,15 +14,15 @@ namespace q4t {
 
 namespace {
 
-std::string IconvName(unsigned cp) {
-  switch (cp) {
+std::string IconvName(unsigned code_page) {
+  switch (code_page) {
     case 65001: return "UTF-8";
     case 20127: return "ASCII";
     case 20866: return "KOI8-R";
     case 21866: return "KOI8-U";
     default:
-      if (cp >= 28591 && cp <= 28605) return "ISO-8859-" + std::to_string(cp - 28590);
-      return "CP" + std::to_string(cp);
+      if (code_page >= 28591 && code_page <= 28605) return "ISO-8859-" + std::to_string(code_page - 28590);
+      return "CP" + std::to_string(code_page);
   }
 }
 
@@ -34,11 +34,11 @@ class ConverterCache {
     for (auto& [key, cd] : converters_)
       if (cd != kNone) iconv_close(cd);
   }
-  iconv_t Get(unsigned cp, bool to_utf16) {
+  iconv_t Get(unsigned code_page, bool to_utf16) {
     std::lock_guard lock(mutex_);
-    auto [it, fresh] = converters_.try_emplace({cp, to_utf16}, kNone);
+    auto [it, fresh] = converters_.try_emplace({code_page, to_utf16}, kNone);
     if (fresh) {
-      const std::string name = IconvName(cp);
+      const std::string name = IconvName(code_page);
       it->second = to_utf16 ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
     }
     return it->second;
@@ -50,14 +50,14 @@ class ConverterCache {
   std::map<std::pair<unsigned, bool>, iconv_t> converters_;
 };
 
-iconv_t Converter(unsigned cp, bool to_utf16) {
+iconv_t Converter(unsigned code_page, bool to_utf16) {
   static ConverterCache cache;
-  return cache.Get(cp, to_utf16);
+  return cache.Get(code_page, to_utf16);
 }
 
-Error Unsupported(unsigned cp) {
+Error Unsupported(unsigned code_page) {
   return Error{Error::Kind::Invalid, "code page", "", 0,
-               "code page " + std::to_string(cp) + " is not supported on this system"};
+               "code page " + std::to_string(code_page) + " is not supported on this system"};
 }
 
 // Runs iconv over `in`; on an unconvertible unit calls `bad(in_pos, out)` which returns how many
@@ -89,10 +89,10 @@ bool Run(iconv_t cd, const char* data, std::size_t size, std::string& out, std::
 
 }  // namespace
 
-Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool lenient) {
-  if (cp == 65001) return Utf8ToUtf16(ansi, lenient);
-  iconv_t cd = Converter(cp, true);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(cp);
+Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned code_page, bool lenient) {
+  if (code_page == 65001) return Utf8ToUtf16(ansi, lenient);
+  iconv_t cd = Converter(code_page, true);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(code_page);
   std::string bytes;
   bool ok = Run(cd, ansi.data(), ansi.size(), bytes, 1, [&](std::size_t, std::string& out) -> std::size_t {
     if (!lenient) return 0;
@@ -101,7 +101,7 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool leni
   });
   if (!ok)
     return Error{Error::Kind::Encoding, "decode", std::string(ansi), 0,
-                 "not valid in code page " + std::to_string(cp)};
+                 "not valid in code page " + std::to_string(code_page)};
   std::u16string text(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -109,15 +109,15 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned cp, bool leni
   return text;
 }
 
-Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool lenient) {
+Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned code_page, bool lenient) {
   std::string le(text.size() * 2, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
     le[2 * i] = static_cast<char>(text[i] & 0xFF);
     le[2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
-  if (cp == 65001) return Utf16ToUtf8(text);
-  iconv_t cd = Converter(cp, false);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(cp);
+  if (code_page == 65001) return Utf16ToUtf8(text);
+  iconv_t cd = Converter(code_page, false);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Unsupported(code_page);
   std::string out;
   bool ok = Run(cd, le.data(), le.size(), out, 2, [&](std::size_t pos, std::string& o) -> std::size_t {
     if (!lenient) return 0;
@@ -127,7 +127,7 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned cp, bool leni
   });
   if (!ok)
     return Error{Error::Kind::Encoding, "encode", "", 0,
-                 "a character has no form in code page " + std::to_string(cp)};
+                 "a character has no form in code page " + std::to_string(code_page)};
   return out;
 }
 

@@ -93,8 +93,8 @@ class Win32FileSystem final : public SystemFileSystem {
   Result<bool> Exists(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
-  Status WriteFileAtomic(const std::string& path, std::string_view bytes) override;
-  Status CreateFileAtomic(const std::string& path, std::string_view bytes) override;
+  Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
+  Status WriteFileNoReplace(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
@@ -229,14 +229,14 @@ Result<bool> Win32FileSystem::SameFile(const std::string& a, const std::string& 
          info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
-Status Win32FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+Status Win32FileSystem::WriteFileReplace(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
   // The file it replaces is gone once the move is made: what takes its place is on disk first.
   return WriteAndMove(path, *name, bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, true);
 }
 
-Status Win32FileSystem::CreateFileAtomic(const std::string& path, std::string_view bytes) {
+Status Win32FileSystem::WriteFileNoReplace(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
   // Without MOVEFILE_REPLACE_EXISTING the move fails on a file of that name, in any case.

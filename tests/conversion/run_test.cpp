@@ -405,13 +405,13 @@ TEST_F(RunTest, ADataFileThatIsTheUsersOwnIsNotCopied) {
     auto fs = RealFs();
     const std::string file_path = dir.Path("") + c.file_path;
     if (!c.file.empty()) {
-      ASSERT_TRUE(fs->WriteFileAtomic(dir.Path("") + c.file, "DATA"));
+      ASSERT_TRUE(fs->WriteFileReplace(dir.Path("") + c.file, "DATA"));
     }
     if (c.second) std::filesystem::create_hard_link(dir.root() / "u001.kvt", dir.root() / c.second);
     if (c.adopted) {
-      ASSERT_TRUE(fs->WriteFileAtomic(file_path, "DATA"));
+      ASSERT_TRUE(fs->WriteFileReplace(file_path, "DATA"));
     }
-    ASSERT_TRUE(fs->WriteFileAtomic(SettingsPath(), "[" + c.user + "]\r\nFilePath=" + file_path + "\r\n"));
+    ASSERT_TRUE(fs->WriteFileReplace(SettingsPath(), "[" + c.user + "]\r\nFilePath=" + file_path + "\r\n"));
     const auto before = dir.Snapshot();
 
     RunReport plan = DryRun(/*copy_data=*/true);

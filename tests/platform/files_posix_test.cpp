@@ -47,7 +47,7 @@ TEST_F(PrefixMapTest, DrivesAndSharesLeadToTheirFolders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    Status s = fs_->WriteFileAtomic(c.path, c.path);
+    Status s = fs_->WriteFileReplace(c.path, c.path);
     if (c.lands_in.empty()) {
       ASSERT_FALSE(s.ok());
       EXPECT_EQ(s.error().kind, Error::Kind::NotFound);
@@ -74,7 +74,7 @@ TEST_F(PrefixMapTest, UnmappedDriveNamesTheDrive) {
 TEST_F(FilesTest, TheSpellingOnDiskIsKept) {
   Put("U001.INI", "old");
   Put("src.kvt", "data");
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("u001.ini"), "new"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("u001.ini"), "new"));
   ASSERT_TRUE(fs_->RenameReplace(At("SRC.KVT"), At("u001.INI")));
   EXPECT_EQ(AllFiles(), (Files{{"U001.INI", "data"}}));
 }
@@ -86,7 +86,7 @@ TEST_F(FilesTest, FilesThisObjectMadeAreFoundByAnySpelling) {
   ASSERT_TRUE(before.ok());
   EXPECT_FALSE(*before);
 
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("a.ini"), "a"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("a.ini"), "a"));
   ASSERT_TRUE(fs_->CopyNoReplace(At("A.INI"), At("b.ini")));
   ASSERT_TRUE(fs_->LinkNoReplace(At("B.INI"), At("c.ini")));
   ASSERT_TRUE(fs_->RenameReplace(At("C.INI"), At("d.ini")));
@@ -135,7 +135,7 @@ TEST_F(FilesTest, EachRememberedFolderAnswersOnlyForItself) {
 TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
   Put("private.ini", "old");
   ASSERT_EQ(::chmod(Disk("private.ini").c_str(), 0600), 0);
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("private.ini"), "new"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("private.ini"), "new"));
   struct stat st;
   ASSERT_EQ(::stat(Disk("private.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -143,7 +143,7 @@ TEST_F(FilesTest, ReplacingKeepsTheFilesPermissions) {
 
 TEST_F(FilesTest, NamesTheCodePageCannotReadAreRefused) {
   const std::string bad = "\x81\x20.ini";  // a lead byte before a space: no character of 932
-  Status s = fs_->WriteFileAtomic(At(bad), "x");
+  Status s = fs_->WriteFileReplace(At(bad), "x");
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.error().kind, Error::Kind::Encoding);
   EXPECT_EQ(s.error().path, At(bad));
@@ -157,11 +157,11 @@ TEST_F(FilesTest, NamesTheCodePageCannotReadAreRefused) {
 
 TEST_F(FilesTest, BarrierSyncsWrittenFoldersAndNeedsAnExistingFolder) {
   Put("sub/keep", "");
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("sub\\u001.ini"), "x"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("sub\\u001.ini"), "x"));
   EXPECT_TRUE(fs_->Barrier(folder_.root().string() + "\\"));
 
   // A folder written to and then removed can no longer be synced, and says so.
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("sub\\u002.ini"), "y"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("sub\\u002.ini"), "y"));
   std::filesystem::remove_all(Disk("sub"));
   Status gone = fs_->Barrier(folder_.root().string());
   ASSERT_FALSE(gone.ok());

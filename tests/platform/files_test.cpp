@@ -15,16 +15,16 @@ using Files = std::map<std::string, std::string>;
 
 const std::string kBinary = std::string("a\0b\r\n\x81\xff", 7);
 
-TEST_F(FilesTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFile) {
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("a.ini"), kBinary));
+TEST_F(FilesTest, WriteReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
+  ASSERT_TRUE(fs_->WriteFileReplace(At("a.ini"), kBinary));
   EXPECT_EQ(AllFiles(), (Files{{"a.ini", kBinary}}));
 
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("a.ini"), "short"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("a.ini"), "short"));
   EXPECT_EQ(AllFiles(), (Files{{"a.ini", "short"}}));
 
   // What an interrupted run left behind is written over and goes with the rename.
   Put("b.ini.q4t-tmp", "left over from a crash, longer than the new content");
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("b.ini"), "b"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("b.ini"), "b"));
   EXPECT_EQ(AllFiles(), (Files{{"a.ini", "short"}, {"b.ini", "b"}}));
 
   ASSERT_TRUE(fs_->Barrier(folder_.root().string()));
@@ -137,7 +137,7 @@ TEST_F(Placement, CreateNeverReplaces) {
       "create",
       [&](const std::string& f, const std::string& t) {
         auto bytes = fs_->ReadFile(f);
-        return bytes ? fs_->CreateFileAtomic(t, *bytes) : Status(bytes.error());
+        return bytes ? fs_->WriteFileNoReplace(t, *bytes) : Status(bytes.error());
       },
       true);
 }
@@ -214,7 +214,7 @@ TEST_F(FilesTest, NamesAreFoundIgnoringLetterCase) {
 
 TEST_F(FilesTest, WritingAnotherSpellingWritesTheExistingFile) {
   Put("Data/U001.INI", "old");
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("DATA\\u001.ini"), "new"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("DATA\\u001.ini"), "new"));
   const auto names = Names("Data");
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(FoldCaseKey(*names.begin(), 65001), u"U001.INI");
@@ -222,10 +222,10 @@ TEST_F(FilesTest, WritingAnotherSpellingWritesTheExistingFile) {
 }
 
 TEST_F(FilesTest, JapaneseNamesAreStoredAsTheSystemSpellsThem) {
-  ASSERT_TRUE(fs_->WriteFileAtomic(At(kYamadaIni), "yamada"));
-  ASSERT_TRUE(fs_->WriteFileAtomic(At(kSoHyoIni), "sohyo"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At(kYamadaIni), "yamada"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At(kSoHyoIni), "sohyo"));
   std::filesystem::create_directory(Disk("表"));
-  ASSERT_TRUE(fs_->WriteFileAtomic(At(kHyo + "\\u001.ini"), "in a folder whose name ends in 0x5C"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At(kHyo + "\\u001.ini"), "in a folder whose name ends in 0x5C"));
 
   EXPECT_EQ(Names(), (std::set<std::string>{"山田.ini", "ソ表.ini", "表"}));
   EXPECT_EQ(Names("表"), (std::set<std::string>{"u001.ini"}));
@@ -314,7 +314,7 @@ TEST_F(FilesTest, ErrorsNameThePathAndCarryTheSystemsAnswer) {
        Error::Kind::NotFound},
       {"read a folder", At("folder"), [&](const std::string& p) { return fs_->ReadFile(p).status(); }, {}},
       {"write into a missing folder", At("nowhere\\u001.ini"),
-       [&](const std::string& p) { return fs_->WriteFileAtomic(p, "x"); }, Error::Kind::NotFound},
+       [&](const std::string& p) { return fs_->WriteFileReplace(p, "x"); }, Error::Kind::NotFound},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

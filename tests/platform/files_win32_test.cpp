@@ -55,7 +55,7 @@ TEST_F(FilesTest, ATargetInUseIsDeniedAndLeftAsItWas) {
   Put("u001.ini", "old");
   HANDLE other = Hold(At("u001.ini"), GENERIC_READ, FILE_SHARE_READ);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
-  Status s = fs_->WriteFileAtomic(At("u001.ini"), "new");
+  Status s = fs_->WriteFileReplace(At("u001.ini"), "new");
   CloseHandle(other);
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.error().kind, Error::Kind::Denied) << s.error().Describe();
@@ -67,12 +67,13 @@ TEST_F(FilesTest, ATargetInUseIsDeniedAndLeftAsItWas) {
 // flushed, several at once; a file that cannot be flushed makes the barrier fail and is named.
 // A file that replaces another was flushed before it took the name and is owed nothing.
 TEST_F(FilesTest, BarrierFlushesEveryNewFileAndNamesOneItCannot) {
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(fs_->CreateFileAtomic(At("u" + std::to_string(i) + ".ini"), "x"));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(fs_->WriteFileNoReplace(At("u" + std::to_string(i) + ".ini"), "x"));
   Status s = fs_->Barrier(folder_.root().string());
   ASSERT_TRUE(s.ok()) << s.error().Describe();
 
-  ASSERT_TRUE(fs_->CreateFileAtomic(At("held.ini"), "z"));
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("u0.ini"), "replaced"));
+  ASSERT_TRUE(fs_->WriteFileNoReplace(At("held.ini"), "z"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("u0.ini"), "replaced"));
   // Another program holds each open without sharing: neither can be opened to be flushed.
   HANDLE held = CreateFileA(At("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   HANDLE replaced = CreateFileA(At("u0.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -88,7 +89,7 @@ TEST_F(FilesTest, BarrierFlushesEveryNewFileAndNamesOneItCannot) {
   EXPECT_TRUE(s.ok()) << s.error().Describe();
 
   // Only the replaced file held: the barrier owes it nothing.
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("u1.ini"), "replaced"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("u1.ini"), "replaced"));
   replaced = CreateFileA(At("u1.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(replaced, INVALID_HANDLE_VALUE);
   s = fs_->Barrier(folder_.root().string());
@@ -131,10 +132,10 @@ TEST_F(FilesTest, RenameReplacesAReadOnlyTarget) {
 TEST_F(FilesTest, NamesInAnotherCodePageAreConvertedForTheSystem) {
   ASSERT_EQ(GetACP(), 932u) << "run under the Japanese locale";
   Reopen({65001, {}});
-  ASSERT_TRUE(fs_->WriteFileAtomic(At("山田.ini"), "utf-8 name"));
+  ASSERT_TRUE(fs_->WriteFileReplace(At("山田.ini"), "utf-8 name"));
   EXPECT_EQ(AllFiles(), (Files{{"山田.ini", "utf-8 name"}}));
 
-  Status s = fs_->WriteFileAtomic(At("한.ini"), "x");  // no character of code page 932
+  Status s = fs_->WriteFileReplace(At("한.ini"), "x");  // no character of code page 932
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.error().kind, Error::Kind::Encoding);
   EXPECT_EQ(s.error().path, At("한.ini"));

@@ -13,15 +13,15 @@ const std::string kSo = "\x83\x5c";   // U+30BD, second byte is the backslash by
 const std::string kKa = "\x89\x2f";   // a lead byte, then the slash byte (malformed, yet one character)
 const std::string kA = "\x82\xa0";    // U+3042, second byte above 0x7F
 
-CodePage Cp(unsigned id) {
-  auto cp = CodePage::Get(id);
-  EXPECT_TRUE(cp.ok());
-  return cp.ok() ? *cp : CodePage::Japanese();
+CodePage CodePageOf(unsigned id) {
+  auto code_page = CodePage::Get(id);
+  EXPECT_TRUE(code_page.ok());
+  return code_page.ok() ? *code_page : CodePage::Japanese();
 }
 
 struct SplitCase {
   const char* what;
-  unsigned cp;
+  unsigned code_page;
   std::string path, drive, dir;
 };
 
@@ -54,7 +54,7 @@ TEST(SplitDriveDir, FollowsTheRuntimeRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const DriveDir parts = SplitDriveDir(c.path, Cp(c.cp));
+    const DriveDir parts = SplitDriveDir(c.path, CodePageOf(c.code_page));
     EXPECT_EQ(parts.drive, c.drive);
     EXPECT_EQ(parts.dir, c.dir);
   }
@@ -62,7 +62,7 @@ TEST(SplitDriveDir, FollowsTheRuntimeRules) {
 
 struct ComposeCase {
   const char* what;
-  unsigned cp;
+  unsigned code_page;
   std::string drive, dir, name, ext, expected;
 };
 
@@ -93,7 +93,7 @@ TEST(ComposePath, JoinsThePartsAsTheRuntimeDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto path = ComposePath(c.drive, c.dir, c.name, c.ext, Cp(c.cp));
+    auto path = ComposePath(c.drive, c.dir, c.name, c.ext, CodePageOf(c.code_page));
     ASSERT_TRUE(path.ok()) << path.error().Describe();
     EXPECT_EQ(*path, c.expected);
   }
@@ -121,49 +121,49 @@ TEST(MakeSiblingPath, ReplacesNameAndExtensionBesideThePath) {
       {"dbcs user id", "D:\\Data\\shared.kvt", kHyo + kA, "kvt", "D:\\Data\\" + kHyo + kA + ".kvt"},
       {"lone lead byte in the old name", "C:\\a\\\x95", "u001", "kvt", "C:\\a\\u001.kvt"},
   };
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto path = MakeSiblingPath(c.path, c.name, c.ext, cp);
+    auto path = MakeSiblingPath(c.path, c.name, c.ext, code_page);
     ASSERT_TRUE(path.ok()) << path.error().Describe();
     EXPECT_EQ(*path, c.expected);
   }
 }
 
 TEST(PathLimits, LongDirectoryIsKeptWholeAndAPathThatDoesNotFitIsAnError) {
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
   // 300 bytes of directory with a double-byte character across byte 255, where the runtime cuts.
   std::string dir = "\\" + std::string(253, 'd') + kHyo + std::string(43, 'e') + "\\";
   ASSERT_EQ(dir.size(), 300u);
   const std::string path = "C:" + dir + "shared.kvt";
 
-  EXPECT_EQ(SplitDriveDir(path, cp).dir, dir);
-  auto roomy = MakeSiblingPath(path, "u001", "kvt", cp, 4096);
+  EXPECT_EQ(SplitDriveDir(path, code_page).dir, dir);
+  auto roomy = MakeSiblingPath(path, "u001", "kvt", code_page, 4096);
   ASSERT_TRUE(roomy.ok());
   EXPECT_EQ(*roomy, "C:" + dir + "u001.kvt");
 
-  auto tight = MakeSiblingPath(path, "u001", "kvt", cp, 260);
+  auto tight = MakeSiblingPath(path, "u001", "kvt", code_page, 260);
   ASSERT_FALSE(tight.ok());
   EXPECT_EQ(tight.error().kind, Error::Kind::TooLong);
   EXPECT_EQ(tight.error().path, "C:" + dir + "u001.kvt");
 }
 
 TEST(PathLimits, TheTerminatorCountsAgainstTheLimit) {
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
   const std::string name(kMaxPath - 1 - 4, 'n');  // name + ".ini" + NUL == kMaxPath
-  auto fits = ComposePath("", "", name, "ini", cp);
+  auto fits = ComposePath("", "", name, "ini", code_page);
   ASSERT_TRUE(fits.ok());
   EXPECT_EQ(fits->size() + 1, kMaxPath);
 
-  auto over = ComposePath("", "", name + "n", "ini", cp);
+  auto over = ComposePath("", "", name + "n", "ini", code_page);
   ASSERT_FALSE(over.ok());
   EXPECT_EQ(over.error().kind, Error::Kind::TooLong);
   EXPECT_NE(over.error().Describe().find(std::to_string(kMaxPath)), std::string::npos);
 
   // The separator and dot the rules add count too.
-  auto added = ComposePath("C:", "\\a", std::string(10, 'n'), "x", cp, 17);
+  auto added = ComposePath("C:", "\\a", std::string(10, 'n'), "x", code_page, 17);
   ASSERT_FALSE(added.ok());
-  EXPECT_TRUE(ComposePath("C:", "\\a", std::string(10, 'n'), "x", cp, 18).ok());
+  EXPECT_TRUE(ComposePath("C:", "\\a", std::string(10, 'n'), "x", code_page, 18).ok());
 }
 
 }  // namespace

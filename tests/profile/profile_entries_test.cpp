@@ -28,7 +28,7 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
 }
 
 TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
-  CodePage cp = CodePage::Japanese();
+  CodePage code_page = CodePage::Japanese();
   int files = 0;
   for (const auto& e :
        std::filesystem::directory_iterator(std::string(Q4T_SOURCE_DIR) + "/tests/profile/fixtures")) {
@@ -37,7 +37,7 @@ TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
     std::ifstream in(e.path(), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    Profile p = Profile::Parse(bytes.str(), cp);
+    Profile p = Profile::Parse(bytes.str(), code_page);
     EXPECT_EQ(p.SourceBytes(), bytes.str());  // the change checks compare the file with these
     p.Set("new section", "k", "v");
     EXPECT_EQ(p.SourceBytes(), bytes.str());

@@ -80,13 +80,13 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("identify", b)) return *e;
     return real_.SameFile(a, b);
   }
-  Status WriteFileAtomic(const std::string& p, std::string_view b) override {
+  Status WriteFileReplace(const std::string& p, std::string_view b) override {
     if (auto e = Enter("write", p)) return *e;
-    return real_.WriteFileAtomic(p, b);
+    return real_.WriteFileReplace(p, b);
   }
-  Status CreateFileAtomic(const std::string& p, std::string_view b) override {
+  Status WriteFileNoReplace(const std::string& p, std::string_view b) override {
     if (auto e = Enter("create", p)) return *e;
-    return real_.CreateFileAtomic(p, b);
+    return real_.WriteFileNoReplace(p, b);
   }
   Status CopyNoReplace(const std::string& f, const std::string& t) override {
     if (auto e = Enter("copy", t)) return *e;

@@ -30,11 +30,11 @@ class FaultyFileSystem : public FileSystem {
   Result<std::vector<std::string>> ListFiles(const std::string& f) override { return real_->ListFiles(f); }
   Result<bool> SameFile(const std::string& a, const std::string& b) override { return real_->SameFile(a, b); }
 
-  Status WriteFileAtomic(const std::string& p, std::string_view b) override {
-    return Allowed(p) ? real_->WriteFileAtomic(p, b) : Refused(p);
+  Status WriteFileReplace(const std::string& p, std::string_view b) override {
+    return Allowed(p) ? real_->WriteFileReplace(p, b) : Refused(p);
   }
-  Status CreateFileAtomic(const std::string& p, std::string_view b) override {
-    return Allowed(p) ? real_->CreateFileAtomic(p, b) : Refused(p);
+  Status WriteFileNoReplace(const std::string& p, std::string_view b) override {
+    return Allowed(p) ? real_->WriteFileNoReplace(p, b) : Refused(p);
   }
   Status CopyNoReplace(const std::string& f, const std::string& t) override {
     return Allowed(t) ? real_->CopyNoReplace(f, t) : Refused(t);

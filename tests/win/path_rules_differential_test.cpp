@@ -89,18 +89,18 @@ class PathRulesAgainstRuntime : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
     ASSERT_EQ(_setmbcp(static_cast<int>(GetParam())), 0);
-    auto cp = CodePage::Get(GetParam());
-    ASSERT_TRUE(cp.ok());
-    cp_ = *cp;
+    auto code_page = CodePage::Get(GetParam());
+    ASSERT_TRUE(code_page.ok());
+    code_page_ = *code_page;
   }
-  CodePage cp_ = CodePage::Japanese();
+  CodePage code_page_ = CodePage::Japanese();
 };
 
 TEST_P(PathRulesAgainstRuntime, SplitMatchesSplitpath) {
   for (const auto& path : Paths()) {
     SCOPED_TRACE(::testing::PrintToString(path));
     const DriveDir runtime = RuntimeSplit(path);
-    const DriveDir ours = SplitDriveDir(path, cp_);
+    const DriveDir ours = SplitDriveDir(path, code_page_);
     EXPECT_EQ(ours.drive, runtime.drive);
     EXPECT_EQ(ours.dir, runtime.dir);
   }
@@ -111,7 +111,7 @@ TEST_P(PathRulesAgainstRuntime, SiblingMatchesSplitpathThenMakepath) {
     for (const auto& [name, ext] : NamesAndExtensions()) {
       SCOPED_TRACE(::testing::PrintToString(path) + " " + name + " " + ext);
       const DriveDir runtime = RuntimeSplit(path);
-      auto ours = MakeSiblingPath(path, name, ext, cp_, 4096);
+      auto ours = MakeSiblingPath(path, name, ext, code_page_, 4096);
       ASSERT_TRUE(ours.ok());
       EXPECT_EQ(*ours, RuntimeMakepath(runtime.drive, runtime.dir, name, ext));
     }
@@ -138,7 +138,7 @@ TEST_P(PathRulesAgainstRuntime, ComposeMatchesMakepath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.drive + "|" + c.dir + "|" + c.name + "|" + c.ext));
-    auto ours = ComposePath(c.drive, c.dir, c.name, c.ext, cp_, 4096);
+    auto ours = ComposePath(c.drive, c.dir, c.name, c.ext, code_page_, 4096);
     ASSERT_TRUE(ours.ok());
     EXPECT_EQ(*ours, RuntimeMakepath(c.drive, c.dir, c.name, c.ext));
   }
@@ -168,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(CodePages, PathRulesAgainstRuntime, ::testing::Values(9
 // path limit decide, so a path that does not fit is an error instead of a path elsewhere.
 TEST(PathRulesBeyondRuntime, LongDirectoryIsNotCut) {
   ASSERT_EQ(_setmbcp(932), 0);
-  const CodePage cp = CodePage::Japanese();
+  const CodePage code_page = CodePage::Japanese();
   const std::string dirs[] = {LongDir(256), LongDir(300), "\\" + std::string(253, 'd') + kHyo + "x\\"};
   for (const auto& dir : dirs) {
     SCOPED_TRACE(dir.size());
     const std::string path = "C:" + dir + "Q4T.EXE";
     EXPECT_LT(RuntimeSplit(path).dir.size(), dir.size());
-    EXPECT_EQ(SplitDriveDir(path, cp).dir, dir);
+    EXPECT_EQ(SplitDriveDir(path, code_page).dir, dir);
 
-    auto sibling = MakeSiblingPath(path, "KumoTaba", "ini", cp);
+    auto sibling = MakeSiblingPath(path, "KumoTaba", "ini", code_page);
     ASSERT_FALSE(sibling.ok());
     EXPECT_EQ(sibling.error().kind, Error::Kind::TooLong);
     EXPECT_EQ(sibling.error().path, "C:" + dir + "KumoTaba.ini");
