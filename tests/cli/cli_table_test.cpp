@@ -67,8 +67,8 @@ struct Ran {
 
 // Runs q4t-convert with `args` (already quoted for the shell) in language `lang`; `as_nobody`
 // runs it without root's right to read and write everything (POSIX, when we are root).
-Ran RunConvert(const std::string& args, Input input, const std::string& lang, bool as_nobody,
-               const TempFolder& io) {
+Ran RunConvert(const std::string& args, [[maybe_unused]] Input input, const std::string& lang,
+               [[maybe_unused]] bool as_nobody, const TempFolder& io) {
   const std::string out = io.Path("out.txt"), err = io.Path("err.txt");
   std::string command = "\"" + Program() + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
 #ifdef _WIN32
@@ -394,10 +394,11 @@ TEST(CliTableTest, EveryRow) {
       const std::string args = Replace(row.args, "{F}", "\"" + folder + "\"") + (with_json ? " --json" : "");
 #ifdef _WIN32
       int held = -1;
-      if (row.in_use_on_windows)
+      if (row.in_use_on_windows) {
         ASSERT_EQ(
             _sopen_s(&held, dir.Path("f/KumoTaba.ini").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD),
             0);
+      }
 #endif
       const Ran ran = RunConvert(args, row.input, row.lang, row.as_nobody, io);
 #ifdef _WIN32

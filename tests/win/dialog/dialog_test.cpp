@@ -378,8 +378,12 @@ TEST_P(Help, F1OpensTheHelpFileTheGuidePageOrSaysWhereThePageBelongs) {
   inst.Settings(TwoUsers(inst));
   const std::wstring page = inst.folder / L"Q4T-guide.html";
   // Any bytes: the help engine reads the help file, Q4T only sees that it is there.
-  if (c.help_file) ASSERT_TRUE(WriteBytes(inst.folder / L"Q4T.HLP", "?_\x03\x00"));
-  if (c.guide_page) ASSERT_TRUE(WriteBytes(page, "<html><body>guide</body></html>"));
+  if (c.help_file) {
+    ASSERT_TRUE(WriteBytes(inst.folder / L"Q4T.HLP", "?_\x03\x00"));
+  }
+  if (c.guide_page) {
+    ASSERT_TRUE(WriteBytes(page, "<html><body>guide</body></html>"));
+  }
   TempFolder records(L"opened");
   const std::wstring record = records / L"opened.txt";
   const HtmlHandler handler = c.browser ? HtmlHandler::Recorder(record) : HtmlHandler::None();
