@@ -1,7 +1,12 @@
 #include "app/convert_app.h"
 
 #include "app/convert_dlg.h"
+#include "app/dialog_front_end.h"
 #include "app/framework/dialog.h"
+#include "app/help_choice.h"
+#include "app/shell_open.h"
+#include "app/wide_text.h"
+#include "conversion/messages.h"
 
 // The one application object; the entry point finds it.
 CConvertApp theApp;
@@ -22,4 +27,19 @@ BOOL CConvertApp::InitInstance() {
   dlg.DoModal();
   // No message loop of our own: the program ends with the dialog.
   return FALSE;
+}
+
+void CConvertApp::OnHelp() {
+  if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) return;
+  const HWND owner = m_pMainWnd->m_hWnd;
+  const std::wstring page = GuidePagePathFor(fw::ModuleFileName());
+  switch (ChooseHelpSource(IsExistingFile(m_strHelpFilePath), IsExistingFile(page))) {
+    case HelpSource::HelpFile: fw::CWinApp::OnHelp(); return;
+    case HelpSource::GuidePage:
+      if (const q4t::Status opened = ShellOpen(owner, page); !opened) {
+        ShowMessageBox(owner, q4t::GuidePageNotOpenedMessage(Utf8FromWide(page), opened.error().detail));
+      }
+      return;
+    case HelpSource::Missing: ShowMessageBox(owner, q4t::GuidePageMissingMessage(Utf8FromWide(page))); return;
+  }
 }

@@ -21,3 +21,7 @@ inline std::wstring WideFromAnsi(std::string_view ansi, unsigned code_page) {
   auto text = q4t::AnsiToUtf16(ansi, code_page, /*lenient=*/true);
   return text ? WideFromUtf16(*text) : std::wstring();
 }
+
+inline std::string Utf8FromWide(const std::wstring& text) {
+  return q4t::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}

@@ -29,6 +29,8 @@ enum class MessageId {
   RevertStopped,    // files changed, or a file operation failed
   // Switched; a change made during the switch is only in the backup.
   LateChangeNotCarried,
+  GuidePageMissing,    // F1: neither a help file nor the guide page beside the program
+  GuidePageNotOpened,  // F1: the shell could not open the guide page
 };
 
 struct Message {

@@ -5,19 +5,6 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-std::wstring ModuleFileName() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 }  // namespace
 
 CWinApp::CWinApp() { g_app = this; }
@@ -31,6 +18,19 @@ CWinApp* CWinApp::Current() { return g_app; }
 void CWinApp::OnHelp() {
   if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) return;
   ::WinHelpW(m_pMainWnd->m_hWnd, m_strHelpFilePath.c_str(), HELP_CONTEXT, m_pMainWnd->GetHelpContext());
+}
+
+std::wstring ModuleFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 std::wstring HelpFilePathFor(const std::wstring& module_path) {

@@ -40,6 +40,9 @@ class CWinApp : public CCmdTarget {
 // The help file beside a module: its path with the extension replaced by (or given) "HLP".
 std::wstring HelpFilePathFor(const std::wstring& module_path);
 
+// The path of the program's executable; empty when the system does not give it.
+std::wstring ModuleFileName();
+
 // What the entry point does: initialise the application object and run it.
 int RunApplication(HINSTANCE instance);
 

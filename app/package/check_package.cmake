@@ -1,7 +1,8 @@
-# Checks a release zip:  cmake -DZIP=... -DWORK=... -P check_package.cmake
-# It must hold exactly Q4T.exe, q4t-convert.exe, README.txt and SHA256SUMS in one folder, the
-# checksums must cover and match the other three, the programs must be Windows executables, and the zip's own checksum file
-# must match the zip.
+# Checks a release zip:  cmake -DZIP=... -DWORK=... -DGUIDE_SOURCE=docs/user-guide/README.md -P check_package.cmake
+# It must hold exactly Q4T.exe, q4t-convert.exe, Q4T-guide.html, README.txt and SHA256SUMS in
+# one folder, the checksums must cover and match the other four, the programs must be Windows
+# executables, the guide page must be whole in itself (every image of the guide inline, none
+# fetched from elsewhere) in both languages, and the zip's own checksum file must match the zip.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
@@ -12,7 +13,7 @@ get_filename_component(zip_name ${ZIP} NAME)
 string(REGEX REPLACE "\\.zip$" "" name "${zip_name}")
 file(GLOB_RECURSE found RELATIVE ${WORK} ${WORK}/*)
 list(SORT found)
-set(expected ${name}/Q4T.exe ${name}/README.txt ${name}/SHA256SUMS ${name}/q4t-convert.exe)
+set(expected ${name}/Q4T-guide.html ${name}/Q4T.exe ${name}/README.txt ${name}/SHA256SUMS ${name}/q4t-convert.exe)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the zip holds [${found}], expected [${expected}]")
 endif()
@@ -30,8 +31,8 @@ foreach(line IN LISTS lines)
   list(APPEND summed ${CMAKE_MATCH_2})
 endforeach()
 list(SORT summed)
-if(NOT summed STREQUAL "Q4T.exe;README.txt;q4t-convert.exe")
-  message(FATAL_ERROR "SHA256SUMS covers [${summed}], expected Q4T.exe, README.txt and q4t-convert.exe")
+if(NOT summed STREQUAL "Q4T-guide.html;Q4T.exe;README.txt;q4t-convert.exe")
+  message(FATAL_ERROR "SHA256SUMS covers [${summed}], expected Q4T-guide.html, Q4T.exe, README.txt and q4t-convert.exe")
 endif()
 foreach(exe Q4T.exe q4t-convert.exe)
   file(READ ${WORK}/${name}/${exe} head LIMIT 2 HEX)
@@ -39,6 +40,42 @@ foreach(exe Q4T.exe q4t-convert.exe)
     message(FATAL_ERROR "${exe} is no Windows executable")
   endif()
 endforeach()
+
+# The guide page: as many images as the guide shows, every one a PNG inside the page, small
+# enough for Internet Explorer 8 (the browser of Windows XP SP3 reads data: URIs of up to
+# 32 KB); no other source of anything; the text in UTF-8, in Japanese and in English.
+file(READ ${GUIDE_SOURCE} guide_source)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]+\\)" shown "${guide_source}")
+list(LENGTH shown shown_count)
+file(READ ${WORK}/${name}/Q4T-guide.html page)
+string(REPLACE ";" "," page "${page}")  # a semicolon would split the lists made below
+string(REGEX MATCHALL "<img [^>]*>" images "${page}")
+list(LENGTH images image_count)
+if(shown_count EQUAL 0 OR NOT image_count EQUAL shown_count)
+  message(FATAL_ERROR "the guide page holds ${image_count} images, the guide shows ${shown_count}")
+endif()
+foreach(image IN LISTS images)
+  if(NOT image MATCHES " src=\"(data:image/png,base64,iVBORw0KGgo[A-Za-z0-9+/=]*)\"")
+    string(SUBSTRING "${image}" 0 120 start)
+    message(FATAL_ERROR "an image of the guide page is no PNG inside the page: ${start}")
+  endif()
+  string(LENGTH "${CMAKE_MATCH_1}" uri_length)
+  if(uri_length GREATER 32768)
+    message(FATAL_ERROR "an image of the guide page takes ${uri_length} bytes inline; Internet Explorer 8 shows 32768 at most")
+  endif()
+endforeach()
+string(REGEX MATCHALL "([ \t\n](src|href)=|url\\()\"?[^\"#)][^\")]*" references "${page}")
+list(FILTER references EXCLUDE REGEX "^[ \t\n]src=\"data:")
+if(references)
+  message(FATAL_ERROR "the guide page refers to files it does not hold: ${references}")
+endif()
+foreach(text "charset=utf-8" "<h2 id=\"日本語\">日本語</h2>" "<h2 id=\"english\">English</h2>" "使い方" "How to use it")
+  string(FIND "${page}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the guide page lacks ${text}")
+  endif()
+endforeach()
+
 file(READ ${ZIP}.sha256 zip_line)
 file(SHA256 ${ZIP} zip_hash)
 if(NOT zip_line STREQUAL "${zip_hash}  ${zip_name}\n")

@@ -1,9 +1,10 @@
 # Builds the release zip:
-#   cmake -DEXE=... -DCONVERT_EXE=... -DREADME=... -DSTRIP=... -DOUT_DIR=... -DNAME=... -P make_package.cmake
+#   cmake -DEXE=... -DCONVERT_EXE=... -DREADME=... -DGUIDE=... -DSTRIP=... -DOUT_DIR=... -DNAME=... -P make_package.cmake
 # The zip holds the two programs of one word size, the dialog (Q4T.exe) and the command line
-# (q4t-convert.exe), without their debugging information, the readme and SHA256SUMS;
+# (q4t-convert.exe), without their debugging information, the user guide's page (which F1
+# opens), the readme and SHA256SUMS;
 # NAME.zip.sha256 beside it gives the zip's own checksum.
-foreach(var EXE CONVERT_EXE README OUT_DIR NAME)
+foreach(var EXE CONVERT_EXE README GUIDE OUT_DIR NAME)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_package.cmake needs -D${var}=...")
   endif()
@@ -25,8 +26,10 @@ endfunction()
 ship_program(${EXE} Q4T.exe)
 ship_program(${CONVERT_EXE} q4t-convert.exe)
 file(COPY_FILE ${README} ${stage}/README.txt)
+get_filename_component(guide_name ${GUIDE} NAME)
+file(COPY_FILE ${GUIDE} ${stage}/${guide_name})
 
-set(files Q4T.exe q4t-convert.exe README.txt)
+set(files Q4T.exe q4t-convert.exe ${guide_name} README.txt)
 set(sums "")
 foreach(name IN LISTS files)
   file(SHA256 ${stage}/${name} hash)

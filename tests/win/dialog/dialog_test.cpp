@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "conversion/outcome_terms.h"
 #include "conversion/outcomes.h"
 #include "help_listener.h"
+#include "html_handler.h"
 #include "installation.h"
 #include "remote_ui.h"
 #include "res/resource.h"
@@ -342,26 +344,91 @@ INSTANTIATE_TEST_SUITE_P(Dialog, Leaving,
                                            LeaveCase{"CloseBox", [](const AppSession& a) { a.CloseBox(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Dialog, F1AsksTheHelpEngineForTheDialogsContextInTheHelpFileBesideTheProgram) {
+// ---------------------------------------------------------------------------------------------
+// F1: the help file beside the program where an installation ships one, asked for as always;
+// otherwise the guide page beside the program, opened through the shell in the browser.
+
+enum class HelpAnswer { HelpEngine, Browser, PageMissing, PageNotOpened };
+
+struct HelpCase {
+  const char* name;
+  bool help_file;   // Q4T.HLP beside the program
+  bool guide_page;  // Q4T-guide.html beside the program
+  bool browser;     // a program registered to open .html files; else their type has none
+  HelpAnswer answer;
+  friend void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The system's own text for `code`, as a box shows it.
+std::string SystemText(DWORD code) {
+  wchar_t text[512] = {};
+  DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                             text, static_cast<DWORD>(std::size(text)), nullptr);
+  while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ')) --n;
+  return Utf8(std::wstring(text, n));
+}
+
+class Help : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(Help, F1OpensTheHelpFileTheGuidePageOrSaysWhereThePageBelongs) {
+  const HelpCase& c = GetParam();
   HelpListener engine;
   ASSERT_TRUE(engine.ok());
-  Installation inst(L"help");
+  Installation inst(L"ヘルプ");
   inst.Settings(TwoUsers(inst));
+  const std::wstring page = inst.folder / L"Q4T-guide.html";
+  // Any bytes: the help engine reads the help file, Q4T only sees that it is there.
+  if (c.help_file) ASSERT_TRUE(WriteBytes(inst.folder / L"Q4T.HLP", "?_\x03\x00"));
+  if (c.guide_page) ASSERT_TRUE(WriteBytes(page, "<html><body>guide</body></html>"));
+  TempFolder records(L"opened");
+  const std::wstring record = records / L"opened.txt";
+  const HtmlHandler handler = c.browser ? HtmlHandler::Recorder(record) : HtmlHandler::None();
+  ASSERT_TRUE(handler.ok());
+  const FolderContents before = Snapshot(inst.folder.path());
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Key(VK_F1);
-  ASSERT_TRUE(WaitFor(10000, [&] { return !engine.requests().empty(); })) << "no help request arrived";
-  const HelpRequest& request = engine.requests().front();
-  EXPECT_EQ(request.command, static_cast<unsigned>(HELP_CONTEXT));
-  EXPECT_EQ(request.data, 0x20066ul);
-  EXPECT_EQ(request.file, Sjis(inst.folder / L"Q4T.HLP"));
+  switch (c.answer) {
+    case HelpAnswer::HelpEngine:
+      ASSERT_TRUE(WaitFor(10000, [&] { return !engine.requests().empty(); })) << "no help request arrived";
+      EXPECT_EQ(engine.requests().front().command, static_cast<unsigned>(HELP_CONTEXT));
+      EXPECT_EQ(engine.requests().front().data, 0x20066ul);
+      EXPECT_EQ(engine.requests().front().file, Sjis(inst.folder / L"Q4T.HLP"));
+      break;
+    case HelpAnswer::Browser:
+      ASSERT_TRUE(WaitFor(10000, [&] { return ReadBytes(record).has_value(); }))
+          << "the browser was not started";
+      break;
+    case HelpAnswer::PageMissing:
+      ExpectBox(*app, Wide(q4t::GuidePageMissingMessage(Utf8(page)).text), BoxIcon::Warning, {IDOK}, IDOK,
+                "box-guide-missing");
+      break;
+    case HelpAnswer::PageNotOpened:
+      ExpectBox(*app, Wide(q4t::GuidePageNotOpenedMessage(Utf8(page), SystemText(ERROR_NO_ASSOCIATION)).text),
+                BoxIcon::Warning, {IDOK}, IDOK, "box-guide-not-opened");
+      break;
+  }
+  ExpectNoFurtherBox(*app);  // also the time for anything else F1 might have started
   EXPECT_TRUE(app->Running());
-
   app->Click(IDCANCEL);
   EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(engine.requests().size(), 1u);
+
+  // One answer to one press, and the folder as it was.
+  EXPECT_EQ(engine.requests().size(), c.answer == HelpAnswer::HelpEngine ? 1u : 0u);
+  EXPECT_EQ(ReadBytes(record),
+            c.answer == HelpAnswer::Browser ? std::optional(Utf8(page) + "\n") : std::nullopt);
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, Help,
+    ::testing::Values(HelpCase{"HelpFileBesideTheProgram", true, true, true, HelpAnswer::HelpEngine},
+                      HelpCase{"HelpFileWithoutTheGuidePage", true, false, true, HelpAnswer::HelpEngine},
+                      HelpCase{"GuidePageInTheBrowser", false, true, true, HelpAnswer::Browser},
+                      HelpCase{"NeitherFile", false, false, true, HelpAnswer::PageMissing},
+                      HelpCase{"NoProgramForTheGuidePage", false, true, false, HelpAnswer::PageNotOpened}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Going back to single-user mode.

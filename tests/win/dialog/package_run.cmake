@@ -1,7 +1,7 @@
 # The release zip as a user meets it: unpacked into a fresh folder, beside a copy of the
-# sample installation; the Q4T.exe it holds driven through one conversion with data copies by
-# package_run_test, the folder checked, and then the q4t-convert.exe it holds taken through
-# the way back.
+# sample installation; F1 in the Q4T.exe it holds opens the guide page it holds; that Q4T.exe
+# driven through one conversion with data copies by package_run_test, the folder checked, and
+# then the q4t-convert.exe it holds taken through the way back.
 #   cmake -DZIP=... -DWORK=... -DSAMPLE=... -DGUI_RUN=... -DBITS=... -DDRIVER=... -P package_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -19,14 +19,14 @@ endforeach()
 file(COPY ${SAMPLE}/ DESTINATION ${folder})
 string(REPLACE "/" "\\" windows_folder "Z:${folder}")
 set(ENV{Q4T_PACKAGE_FOLDER} "${windows_folder}")
-execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} --gtest_filter=ShippedPackage.Converts*
+execute_process(COMMAND ${GUI_RUN} ${BITS} ${DRIVER} --gtest_filter=ShippedPackage.F1*:ShippedPackage.Converts*
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 77)
   message("${err}")
   cmake_language(EXIT 77)
 endif()
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the shipped Q4T.exe did not convert the sample (exit ${rc})\n${out}\n${err}")
+  message(FATAL_ERROR "the shipped Q4T.exe did not open its guide or did not convert the sample (exit ${rc})\n${out}\n${err}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../../sample_converted.cmake)
 check_sample_converted(${folder} ${SAMPLE} "${out}")

@@ -1,6 +1,7 @@
 // The shipped programs, as unpacked from the release zip into a folder that holds a KumoTaba
-// installation (Q4T_PACKAGE_FOLDER, a Windows path), used as an administrator would: Q4T.exe
-// takes the folder through one conversion with data copies (the script that prepared the
+// installation (Q4T_PACKAGE_FOLDER, a Windows path), used as an administrator would: F1 in
+// Q4T.exe opens the shipped guide page, Q4T.exe takes the folder through one conversion with
+// data copies (the script that prepared the
 // folder checks it afterwards), then q4t-convert.exe previews and carries out the way back,
 // with a setting a user changed after the conversion.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "html_handler.h"
 #include "remote_ui.h"
 #include "res/resource.h"
 #include "test_folder.h"
@@ -56,6 +58,27 @@ std::optional<ConsoleRun> RunConsole(const std::wstring& exe, const std::wstring
   run.out = ReadBytes(out_file).value_or("");
   ::DeleteFileW(out_file.c_str());
   return run;
+}
+
+// The guide page the zip ships is the one its Q4T.exe opens on F1, through the shell, in the
+// program registered for .html files (here a recorder). Run first: it changes nothing.
+TEST(ShippedPackage, F1OpensTheGuidePageShippedBesideIt) {
+  const std::wstring folder = PackageFolder();
+  ASSERT_FALSE(folder.empty()) << "set Q4T_PACKAGE_FOLDER to the folder the zip was unpacked into";
+  TempFolder records(L"opened");
+  const std::wstring record = records / L"opened.txt";
+  const HtmlHandler browser = HtmlHandler::Recorder(record);
+  ASSERT_TRUE(browser.ok());
+
+  std::string error;
+  auto app = AppSession::Start(folder + L"\\Q4T.exe", folder, &error);
+  ASSERT_TRUE(app) << error;
+  app->Key(VK_F1);
+  EXPECT_TRUE(WaitFor(10000, [&] { return ReadBytes(record).has_value(); })) << "the browser was not started";
+  EXPECT_FALSE(app->WaitForBox(1500).has_value());
+  app->Click(IDCANCEL);
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(ReadBytes(record), Utf8(folder + L"\\Q4T-guide.html") + "\n");
 }
 
 TEST(ShippedPackage, ConvertsTheInstallationItIsUnpackedInto) {
