@@ -12,20 +12,23 @@ Document::Document(WorkingText text, const CodePage& code_page)
 // One pass over the lines: sections are recorded and indexed as they come, keys recorded.
 void Document::Parse() {
   bool shadowed = true;  // lines before the first section belong to none and are never read
+  const bool wide = text_.size() > UINT32_MAX;
   for (std::size_t pos = 0; pos < text_.size();) {
     auto [bounds, line] = ParseLineAt(text_, pos, code_page_);
     if (line.kind == LineKind::Section) {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
-      keys_.push_back(pos);
+      key_at_.push_back(static_cast<std::uint32_t>(pos));
+      if (wide) key_at_high_.push_back(static_cast<std::uint32_t>(std::uint64_t{pos} >> 32));
       ++sections_.back().key_count;
     }
     if (line.kind != LineKind::Blank && !sections_.empty()) sections_.back().insert_at = bounds.next;
     open_end_ = !bounds.has_break;
     pos = bounds.next;
   }
-  file_keys_ = static_cast<std::uint32_t>(keys_.size());
-  if (keys_.capacity() > keys_.size() + keys_.size() / 4) keys_.shrink_to_fit();
+  file_keys_ = static_cast<std::uint32_t>(key_at_.size());
+  if (key_at_.capacity() > key_at_.size() + key_at_.size() / 4) key_at_.shrink_to_fit();
+  if (key_at_high_.capacity() > key_at_high_.size() + key_at_high_.size() / 4) key_at_high_.shrink_to_fit();
 }
 
 // Adds the section `name` read at `header`; indexes it and answers true unless an earlier one
@@ -34,7 +37,7 @@ bool Document::OpenSection(std::uint64_t header, std::string_view name) {
   std::uint32_t s = static_cast<std::uint32_t>(sections_.size());
   const std::uint64_t hash = NameHash(name, code_page_);
   sections_.push_back(
-      {header, static_cast<std::uint32_t>(keys_.size()), 0, kNone, static_cast<std::uint32_t>(hash), 0});
+      {header, static_cast<std::uint32_t>(key_at_.size()), 0, kNone, static_cast<std::uint32_t>(hash), 0});
   file_sections_ = s + 1;
   auto same = [&](std::uint32_t other) {
     return sections_[other].hash == static_cast<std::uint32_t>(hash) &&
@@ -53,7 +56,7 @@ void Document::IndexKeys() const {
   if (keys_indexed_) return;
   keys_indexed_ = true;
   auto hash_of = [this](std::uint32_t e) { return KeyHashOf(e); };
-  key_index_.Reserve(keys_.size(), hash_of);
+  key_index_.Reserve(KeyTotal(), hash_of);
   for (std::uint32_t s = 0; s < file_sections_; ++s) {
     const Section& sec = sections_[s];
     for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k) {
@@ -65,7 +68,7 @@ void Document::IndexKeys() const {
     }
   }
   // Written keys never share a name with an earlier key of their section.
-  for (std::uint32_t k = file_keys_; k < keys_.size(); ++k) key_index_.Insert(KeyHashOf(k), k, hash_of);
+  for (std::uint32_t k = file_keys_; k < KeyTotal(); ++k) key_index_.Insert(KeyHashOf(k), k, hash_of);
 }
 
 std::string_view Document::LineText(LineRef line) const {

@@ -41,7 +41,7 @@ class Document {
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since; removed keys are left out.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
-  Line KeyLine(std::uint32_t k) const { return LineAt(keys_[k]); }
+  Line KeyLine(std::uint32_t k) const { return LineAt(KeyRef(k)); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
@@ -55,7 +55,7 @@ class Document {
  private:
   struct Section {
     LineRef header;
-    std::uint32_t first_key = 0;  // keys read from the file: keys_[first_key, first_key + key_count)
+    std::uint32_t first_key = 0;  // keys read from the file: key_at_[first_key, first_key + key_count)
     std::uint32_t key_count = 0;
     std::uint32_t added = kNone;  // its list in added_keys_, once keys were written to it
     // The low half of its name's hash, so that most probes need not read the name again. It is
@@ -82,6 +82,14 @@ class Document {
   void ReplaceValue(std::uint32_t k, std::string_view value);
   LineRef Write(std::string line);
   bool Gone(std::uint32_t k) const { return k < gone_.size() && gone_[k]; }
+  std::uint32_t KeyTotal() const {
+    return file_keys_ + static_cast<std::uint32_t>(written_key_section_.size());
+  }
+  std::uint64_t KeyOffset(std::uint32_t k) const {
+    return key_at_[k] | (key_at_high_.empty() ? 0 : std::uint64_t{key_at_high_[k]} << 32);
+  }
+  bool KeyWritten(std::uint32_t k) const { return k < key_written_.size() && key_written_[k] != kNone; }
+  LineRef KeyRef(std::uint32_t k) const { return KeyWritten(k) ? kWritten | key_written_[k] : KeyOffset(k); }
 
   Encoding encoding_;
   std::string text_;
@@ -90,9 +98,16 @@ class Document {
 
   std::vector<Section> sections_;  // file order, then sections written since
   std::uint32_t file_sections_ = 0;
-  std::vector<LineRef> keys_;  // keys of the first section of each name, then keys written since
+  // Where each key read from the file starts (keys of the first section of each name): the low
+  // 32 bits, and the high 32 bits only for a text over 4 GiB, so that a key costs 4 bytes in
+  // every file that fits in 32 bits and still has its full offset in one that does not.
+  std::vector<std::uint32_t> key_at_;
+  std::vector<std::uint32_t> key_at_high_;
   std::uint32_t file_keys_ = 0;
   std::vector<std::uint32_t> written_key_section_;  // section of each key written since
+  // The line in written_ of each key, by key, kNone for a line of the file not replaced: sized
+  // when the first key is written, so a file only read pays nothing for it.
+  std::vector<std::uint32_t> key_written_;
   std::vector<std::vector<std::uint32_t>> added_keys_;
   std::vector<std::string> written_;                               // written lines, without line break
   std::vector<std::pair<std::uint64_t, std::uint32_t>> replaced_;  // file line replaced, by key

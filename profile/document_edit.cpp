@@ -36,10 +36,10 @@ void Document::Remove(std::string_view section, std::string_view key) {
   if (s == kNone) return;
   for (std::uint32_t k : KeysOf(s)) {
     if (!NamesEqual(CutAtNul(KeyLine(k).name), key, code_page_)) continue;
-    if (gone_.size() < keys_.size()) gone_.resize(keys_.size());
+    if (gone_.size() < KeyTotal()) gone_.resize(KeyTotal());
     gone_[k] = true;
     // A line of the file that was not replaced yet is dropped through the same splice.
-    if (!(keys_[k] & kWritten)) replaced_.push_back({keys_[k], k});
+    if (!KeyWritten(k)) replaced_.push_back({KeyOffset(k), k});
   }
 }
 
@@ -73,8 +73,9 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
   if (code_page_.EndsInLoneLead(key)) line += '\0';
   line.append("=").append(value);
   if (code_page_.EndsInLoneLead(value)) line += '\0';
-  std::uint32_t k = static_cast<std::uint32_t>(keys_.size());
-  keys_.push_back(Write(std::move(line)));
+  std::uint32_t k = KeyTotal();
+  key_written_.resize(std::size_t{k} + 1, kNone);
+  key_written_[k] = static_cast<std::uint32_t>(Write(std::move(line)) & ~kWritten);
   written_key_section_.push_back(s);
   Section& sec = sections_[s];
   if (sec.added == kNone) {
@@ -92,12 +93,13 @@ void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   line.reserve(name.size() + 2 + value.size());
   line.append(name).append("=").append(value);
   if (code_page_.EndsInLoneLead(value)) line += '\0';
-  if (keys_[k] & kWritten) {
-    written_[keys_[k] & ~kWritten] = std::move(line);
+  if (KeyWritten(k)) {
+    written_[key_written_[k]] = std::move(line);
     return;
   }
-  replaced_.push_back({keys_[k], k});
-  keys_[k] = Write(std::move(line));
+  replaced_.push_back({KeyOffset(k), k});
+  if (key_written_.size() < KeyTotal()) key_written_.resize(KeyTotal(), kNone);
+  key_written_[k] = static_cast<std::uint32_t>(Write(std::move(line)) & ~kWritten);
 }
 
 std::string Document::Render() const {
@@ -133,13 +135,13 @@ std::string Document::Render() const {
         if (!bounds.has_break) open = false;  // the last line went; the one before it ended
         continue;
       }
-      out.append(LineText(keys_[sp.id]));
+      out.append(LineText(KeyRef(sp.id)));
       pos = bounds.end;
       continue;
     }
     if (sp.at == text_.size() && open) close_line();
     for (std::uint32_t k : added_keys_[sections_[sp.id].added])
-      if (!Gone(k)) put_line(LineText(keys_[k]));
+      if (!Gone(k)) put_line(LineText(KeyRef(k)));
   }
   out.append(text_, pos, std::string::npos);
   for (std::uint32_t s = file_sections_; s < sections_.size(); ++s) {
@@ -147,7 +149,7 @@ std::string Document::Render() const {
     put_line(LineText(sections_[s].header));
     if (sections_[s].added == kNone) continue;
     for (std::uint32_t k : added_keys_[sections_[s].added])
-      if (!Gone(k)) put_line(LineText(keys_[k]));
+      if (!Gone(k)) put_line(LineText(KeyRef(k)));
   }
   return out;
 }
