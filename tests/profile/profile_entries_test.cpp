@@ -78,7 +78,7 @@ TEST(ProfileEntriesTest, FindAnswersAsValueForNamesALookupTrims) {
       "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n"
       "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n"s;
   Profile p = Profile::Parse(text, CodePage::Japanese());
-  for (const std::string section : {"s"s, "t "s, "t"s}) ExpectSameAsKeyByKey(p, section);
+  for (const std::string& section : {"s"s, "t "s, "t"s}) ExpectSameAsKeyByKey(p, section);
   const SectionEntries s = p.Section("s");
   EXPECT_EQ(s.Find("ab"), std::optional<std::string_view>("second"));
   EXPECT_EQ(s.Find(";c"), std::optional<std::string_view>("comment"));
