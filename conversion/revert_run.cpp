@@ -76,7 +76,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
 
   auto settings = fs.CanOpenForReading(settings_path)
                       ? fs.ReadFile(settings_path)
-                      : Result<std::string>(Error{Error::Kind::NotFound, "open", settings_path, 0, ""});
+                      : Result<std::string>(
+                            Error{.kind = Error::Kind::NotFound, .operation = "open", .path = settings_path});
   if (!settings) return stop(RevertOutcome::NoSettingsFile);
   Profile marker = Profile::Parse(std::move(*settings), code_page);
 

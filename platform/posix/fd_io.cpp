@@ -44,7 +44,11 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 }  // namespace
 
 Error ErrnoError(int code, const char* operation, const std::string& path) {
-  return Error{KindOf(code), operation, path, code, std::strerror(code)};
+  return Error{.kind = KindOf(code),
+               .operation = operation,
+               .path = path,
+               .code = code,
+               .detail = std::strerror(code)};
 }
 
 Fd::~Fd() {
