@@ -58,8 +58,7 @@ class FileSystem {
   // POSIX rename replaces it, unless it is a second name of a file (then Denied on Windows).
   virtual Status RenameReplace(const std::string& from, const std::string& to) = 0;
   // Everything written so far through this object is on disk when this returns (one syncfs on
-  // Linux; on Windows a file written is flushed as it is written, and every copy made since
-  // the last barrier is flushed here, several at once).
+  // Linux; on Windows every file written since the last barrier is flushed, several at once).
   virtual Status Barrier(const std::string& folder) = 0;
 };
 

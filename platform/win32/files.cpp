@@ -1,10 +1,9 @@
 // The file system on Windows: the kernel32 A functions on the names as given. Windows has no
 // barrier for a whole volume that a user may call, so every file written is flushed by itself
-// (FlushFileBuffers), through the handle that wrote it: a file that replaces another before the
-// move, as the old content is gone with it; a new file after the move, while the handle is
-// still open, so that the one flush puts its content and its name on disk at no second open.
-// Copies, which CopyFileA writes, are flushed at Barrier() from a few threads at once, which
-// lets the disk take many flushes in one go.
+// (FlushFileBuffers). A file that replaces another is flushed before it takes the name, as the
+// old content is gone with the move. New files are not flushed one after another as they are
+// written: Barrier() flushes all of them from a few threads at once, which lets the disk take
+// many flushes in one go.
 #include <windows.h>
 
 #include <algorithm>
@@ -60,15 +59,6 @@ void RemoveTemp(const std::string& temp) {
   SetLastError(error);
 }
 
-// Gives up a write before the file took its name: the handle closed, the temporary file gone,
-// and the error that stopped it for `path`.
-Error Abandon(Handle& h, const std::string& temp, const char* operation, const std::string& path) {
-  const DWORD code = GetLastError();
-  h.Close();
-  RemoveTemp(temp);
-  return SystemError(code, operation, path);
-}
-
 // Puts a finished file on disk. CopyFileA carries the source's attributes over, so a copy of a
 // read-only file is writable only for the moment of the flush. 0 or the error.
 DWORD FlushFile(const std::string& name) {
@@ -116,12 +106,13 @@ class Win32FileSystem final : public SystemFileSystem {
   // The name as the A functions read it, in the process's ANSI code page.
   Result<std::string> Name(const std::string& path, const char* operation) const;
   Status CopyToTemp(const std::string& from, const std::string& to, const std::string& temp);
-  // Writes `bytes` under the temporary name and moves the file to `name`, replacing a file there
-  // or not: on disk, content and name, once this returns.
-  Status WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes, bool replace);
+  // Writes `bytes` under the temporary name and moves it to `name` with `move_flags`; flushed
+  // before the move when `flush_first`, else at the next Barrier().
+  Status WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
+                      DWORD move_flags, bool flush_first);
 
   unsigned code_page_;
-  // Copies made since the last Barrier(), by their names and the paths as given.
+  // Files written or copied since the last Barrier(), by their names and the paths as given.
   std::vector<std::pair<std::string, std::string>> unflushed_;
 };
 
@@ -244,39 +235,33 @@ Result<bool> Win32FileSystem::SameFile(const std::string& a, const std::string& 
 Status Win32FileSystem::WriteFileReplace(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
-  return WriteAndMove(path, *name, bytes, true);
+  // The file it replaces is gone once the move is made: what takes its place is on disk first.
+  return WriteAndMove(path, *name, bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, true);
 }
 
 Status Win32FileSystem::WriteFileNoReplace(const std::string& path, std::string_view bytes) {
   auto name = Name(path, "write");
   if (!name) return name.error();
-  return WriteAndMove(path, *name, bytes, false);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on a file of that name, in any case.
+  return WriteAndMove(path, *name, bytes, MOVEFILE_WRITE_THROUGH, false);
 }
 
 Status Win32FileSystem::WriteAndMove(const std::string& path, const std::string& name, std::string_view bytes,
-                                     bool replace) {
+                                     DWORD move_flags, bool flush_first) {
   const std::string temp = name + kTempSuffix;
-  // Shared for deleting, which is what lets the file be moved while this handle is open.
-  Handle h(CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle h(
+      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return LastError("write", path);
-  if (!WriteAll(h.get(), bytes)) return Abandon(h, temp, "write", path);
-  if (replace) {
-    // The file it replaces is gone once the move is made: what takes its place is on disk first.
-    if (!FlushFileBuffers(h.get()) || !h.Close()) return Abandon(h, temp, "write", path);
-    if (!MoveFileExA(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return Abandon(h, temp, "write", path);
+  const bool written = WriteAll(h.get(), bytes) && (!flush_first || FlushFileBuffers(h.get())) && h.Close() &&
+                       MoveFileExA(temp.c_str(), name.c_str(), move_flags);
+  if (written) {
+    if (!flush_first) unflushed_.emplace_back(name, path);
     return Status::Ok();
   }
-  // Without MOVEFILE_REPLACE_EXISTING the move fails on a file of that name, in any case. The
-  // content is whole before the file takes its name; the flush through the same handle after
-  // the move puts the content and the name on disk together, as a flush by the name would.
-  if (!MoveFileExA(temp.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH))
-    return Abandon(h, temp, "write", path);
-  // From here the file has its name and is whole; a failed flush leaves it there, and the error
-  // keeps the run from switching, as for any file not written.
-  if (!FlushFileBuffers(h.get()) || !h.Close()) return LastError("flush", path);
-  return Status::Ok();
+  const DWORD code = GetLastError();
+  h.Close();
+  RemoveTemp(temp);
+  return SystemError(code, "write", path);
 }
 
 namespace {

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "tests/support/files_fixture.h"
 
 namespace q4t::testing {
@@ -66,48 +63,37 @@ TEST_F(FilesTest, ATargetInUseIsDeniedAndLeftAsItWas) {
   EXPECT_EQ(AllFiles(), (Files{{"u001.ini", "old"}}));
 }
 
-// A file we write is flushed through the handle that wrote it, as it takes its name, replacing
-// or not, and is owed nothing at the barrier. A copy's flush waits for the barrier, where every copy made
-// since the last one is flushed, several at once; a copy that cannot be flushed makes the barrier fail and is
-// named, and stays owed.
-TEST_F(FilesTest, BarrierFlushesEveryCopyAndNamesOneItCannot) {
-  Put("shared.kvt", "data");
-  for (int i = 0; i < 20; ++i) {
-    const std::string id = "u" + std::to_string(i);
-    ASSERT_TRUE(fs_->WriteFileNoReplace(At(id + ".ini"), "x"));
-    ASSERT_TRUE(fs_->CopyNoReplace(At("shared.kvt"), At(id + ".kvt")));
-  }
+// A new file's flush waits for the barrier, where every file written since the last one is
+// flushed, several at once; a file that cannot be flushed makes the barrier fail and is named.
+// A file that replaces another was flushed before it took the name and is owed nothing.
+TEST_F(FilesTest, BarrierFlushesEveryNewFileAndNamesOneItCannot) {
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(fs_->WriteFileNoReplace(At("u" + std::to_string(i) + ".ini"), "x"));
   Status s = fs_->Barrier(folder_.root().string());
   ASSERT_TRUE(s.ok()) << s.error().Describe();
 
-  ASSERT_TRUE(fs_->CopyNoReplace(At("shared.kvt"), At("held.kvt")));
-  ASSERT_TRUE(fs_->WriteFileNoReplace(At("new.ini"), "z"));
+  ASSERT_TRUE(fs_->WriteFileNoReplace(At("held.ini"), "z"));
   ASSERT_TRUE(fs_->WriteFileReplace(At("u0.ini"), "replaced"));
-  // Another program holds each open without sharing: none can be opened to be flushed.
-  std::vector<HANDLE> held;
-  for (const char* name : {"held.kvt", "new.ini", "u0.ini"}) {
-    held.push_back(CreateFileA(At(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
-  }
+  // Another program holds each open without sharing: neither can be opened to be flushed.
+  HANDLE held = CreateFileA(At("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE replaced = CreateFileA(At("u0.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(replaced, INVALID_HANDLE_VALUE);
   s = fs_->Barrier(folder_.root().string());
-  for (HANDLE h : held) CloseHandle(h);
+  CloseHandle(held);
+  CloseHandle(replaced);
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.error().path, At("held.kvt"));
+  EXPECT_EQ(s.error().path, At("held.ini"));
   // Still owed: the next barrier flushes it.
   s = fs_->Barrier(folder_.root().string());
   EXPECT_TRUE(s.ok()) << s.error().Describe();
 
-  // Only the files we wrote held, a new one and one that replaced another: the barrier owes
-  // them nothing.
-  ASSERT_TRUE(fs_->WriteFileNoReplace(At("other.ini"), "y"));
+  // Only the replaced file held: the barrier owes it nothing.
   ASSERT_TRUE(fs_->WriteFileReplace(At("u1.ini"), "replaced"));
-  held.clear();
-  for (const char* name : {"other.ini", "u1.ini"}) {
-    held.push_back(CreateFileA(At(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
-  }
+  replaced = CreateFileA(At("u1.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(replaced, INVALID_HANDLE_VALUE);
   s = fs_->Barrier(folder_.root().string());
-  for (HANDLE h : held) CloseHandle(h);
+  CloseHandle(replaced);
   EXPECT_TRUE(s.ok()) << s.error().Describe();
 }
 
