@@ -166,7 +166,6 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
   if (options.dry_run) {
-    report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
@@ -174,7 +173,6 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 
-  report.converted.reserve(users.size());  // grown once, not doubled beside itself
   int done = 0;
   for (const std::string& id : users) {
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
