@@ -82,8 +82,9 @@ class Spellings {
 // never on the order the front end lists them in. `each_listed` calls its argument with each
 // listed ID in list order.
 template <class EachListed>
-std::vector<std::string> UsersToConvert(const ConversionContext& context, const std::vector<std::string>& in_file,
-                                        EachListed each_listed, RunReport& report) {
+std::vector<std::string> UsersToConvert(const ConversionContext& context,
+                                        const std::vector<std::string>& in_file, EachListed each_listed,
+                                        RunReport& report) {
   std::vector<std::string> to_convert;
   Spellings spellings(in_file, context.code_page.id());
   each_listed([&](std::string id) {
@@ -147,7 +148,8 @@ void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& 
   // of the same IDs as in a rerun; only the changed ones are carried and named.
   RunReport carried;
   std::vector<std::string> users = UsersToConvert(
-      late_context, sections, [&sections](auto take) {
+      late_context, sections,
+      [&sections](auto take) {
         for (const std::string& id : sections) take(id);
       },
       carried);
@@ -210,7 +212,8 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   // The list is read back from the front end, in its order, asking for the count before every
   // step, one ID at a time: a copy of the whole list would stand beside the file's own.
   std::vector<std::string> users = UsersToConvert(
-      context, probe.users, [&ui](auto take) {
+      context, probe.users,
+      [&ui](auto take) {
         for (int i = 0; i < ui.UserCount(); ++i) take(ui.UserAt(i));
       },
       report);

@@ -94,7 +94,7 @@ enum class RunOutcome {
 // A change another program made to the settings file during the switch, which only the backup
 // holds after it: carried into the per-user files as a rerun would carry it.
 struct LateChange {
-  bool found = false;                // the backup differs from what was read
+  bool found = false;    // the backup differs from what was read
   WrittenUsers updated;  // users added or changed in it, whose files now hold it
   SkippedUsers skipped;  // users added or changed in it that get no file, and why
   // What kept the change from being carried (reading the backup, writing a user's file), or,

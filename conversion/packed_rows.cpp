@@ -25,11 +25,9 @@ std::size_t TakeCount(const char*& at) {
 
 void PutText(std::string& out, const std::string& previous, const std::string& text) {
   const std::size_t limit = std::min(previous.size(), text.size());
-  const std::size_t shared =
-      static_cast<std::size_t>(std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(limit),
-                                             previous.begin())
-                                   .first -
-                               text.begin());
+  const std::size_t shared = static_cast<std::size_t>(
+      std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(limit), previous.begin()).first -
+      text.begin());
   PutCount(out, shared);
   PutCount(out, text.size() - shared);
   out.append(text, shared);

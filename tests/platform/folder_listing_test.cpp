@@ -18,15 +18,23 @@ std::u16string Key(std::string_view utf8) { return FoldCaseKey(utf8, 65001); }
 TEST(FolderListingTest, FindsNamesIgnoringCase) {
   FolderListing listing;
   EXPECT_FALSE(listing.Find(Key("a.ini")).has_value());  // empty, before any slot exists
-  for (const char* name : {"a.ini", "Readme.TXT", "ÄÖ.ini", "ｕｓｅｒ.ini", "u100000.ini", ""}) listing.Add(name);
+  for (const char* name : {"a.ini", "Readme.TXT", "ÄÖ.ini", "ｕｓｅｒ.ini", "u100000.ini", ""})
+    listing.Add(name);
   const struct {
     const char* asked;
     const char* found;  // nullptr: absent
   } cases[] = {
-      {"a.ini", "a.ini"},       {"A.INI", "a.ini"},         {"readme.txt", "Readme.TXT"},
-      {"äö.ini", "ÄÖ.ini"},     {"ＵＳＥＲ.INI", "ｕｓｅｒ.ini"}, {"U100000.ini", "u100000.ini"},
-      {"", ""},                 {"a.in", nullptr},          {"a.ini ", nullptr},
-      {"u100001.ini", nullptr}, {"b.ini", nullptr},
+      {"a.ini", "a.ini"},
+      {"A.INI", "a.ini"},
+      {"readme.txt", "Readme.TXT"},
+      {"äö.ini", "ÄÖ.ini"},
+      {"ＵＳＥＲ.INI", "ｕｓｅｒ.ini"},
+      {"U100000.ini", "u100000.ini"},
+      {"", ""},
+      {"a.in", nullptr},
+      {"a.ini ", nullptr},
+      {"u100001.ini", nullptr},
+      {"b.ini", nullptr},
   };
   for (const auto& c : cases) {
     const auto found = listing.Find(Key(c.asked));
