@@ -50,6 +50,14 @@ inline std::string SettingsFile(int users) {
   return s;
 }
 
+// The same users listed with no keys at all: every one is skipped (nothing to write), so what a
+// run holds per listed user is all there is to see.
+inline std::string KeylessSettingsFile(int users) {
+  std::string s = std::string("[Default]\r\nMU=0\r\nFilePath=") + kSharedDataPath + "\r\n";
+  for (int i = 0; i < users; ++i) s += "[" + UserId(i) + "]\r\n";
+  return s;
+}
+
 inline std::string DataFile() { return std::string(kDataFileSize, 'd'); }
 
 }  // namespace q4t::bench

@@ -110,6 +110,12 @@ Result<MemoryResult> MeasureMemory(const BenchOptions& o, int users) {
     if (!revert) return revert.error();
     m.revert_kib = *revert;
   }
+  const std::string keyless = KeylessSettingsFile(users);
+  m.keyless_bytes = keyless.size();
+  if (Status s = at.Reset(keyless); !s) return s.error();
+  auto keyless_peak = PeakOf(o, at, "convert", users);
+  if (!keyless_peak) return keyless_peak.error();
+  m.keyless_kib = *keyless_peak;
   if (Status s = at.Remove(); !s) return s.error();
   return m;
 }

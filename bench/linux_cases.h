@@ -30,12 +30,15 @@ ParseResult MeasureParse(const BenchOptions& o, int users);
 
 struct MemoryResult {
   int users = 0;
-  std::size_t bytes = 0;  // the settings file
-  long convert_kib = 0;   // peak resident memory
-  long revert_kib = 0;    // 0: not measured
+  std::size_t bytes = 0;          // the settings file
+  long convert_kib = 0;           // peak resident memory
+  long revert_kib = 0;            // 0: not measured
+  std::size_t keyless_bytes = 0;  // the settings file of as many keyless sections
+  long keyless_kib = 0;           // its conversion's peak
 };
 
-// A conversion, and with Part::Revert a revert, each in a process of its own (q4t-bench-peak).
+// A conversion, and with Part::Revert a revert, each in a process of its own (q4t-bench-peak);
+// then the conversion of a settings file listing as many users with no keys.
 Result<MemoryResult> MeasureMemory(const BenchOptions& o, int users);
 
 }  // namespace q4t::bench

@@ -134,6 +134,11 @@ void PrintMemory(const std::vector<MemoryResult>& memory) {
   for (const MemoryResult& m : memory)
     std::printf("| %s | %.1f MiB | %.1f MiB | %.2f× |\n", Thousands(m.users).c_str(), Mib(m.bytes),
                 m.convert_kib / 1024.0, m.convert_kib * 1024.0 / static_cast<double>(m.bytes));
+  std::printf("\n### Peak memory of a conversion of keyless sections (users listed with no keys)\n\n");
+  std::printf("| users | settings file | peak resident | ratio |\n|---:|---:|---:|---:|\n");
+  for (const MemoryResult& m : memory)
+    std::printf("| %s | %.1f MiB | %.1f MiB | %.2f× |\n", Thousands(m.users).c_str(), Mib(m.keyless_bytes),
+                m.keyless_kib / 1024.0, m.keyless_kib * 1024.0 / static_cast<double>(m.keyless_bytes));
   if (memory.empty() || memory.front().revert_kib == 0) return;
   std::printf("\n### Peak memory of a revert (a process of its own)\n\n");
   std::printf("| users | settings file | peak resident | ratio |\n|---:|---:|---:|---:|\n");

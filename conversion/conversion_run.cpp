@@ -1,5 +1,9 @@
 #include "conversion/conversion_run.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,38 +19,78 @@ namespace q4t {
 
 namespace {
 
-// Reads the list back from the front end, in its order, asking for the count before every pass.
-std::vector<std::string> ListedUsers(FrontEnd& ui) {
-  std::vector<std::string> users;
-  for (int i = 0; i < ui.UserCount(); ++i) users.push_back(ui.UserAt(i));
-  return users;
-}
-
 // Where an ID stands among those equal to it ignoring letter case: the spelling whose section
 // comes first in the settings file (the one Windows reads under either spelling), and whether
 // that user is taken already.
 struct Spelling {
   std::string_view first;
-  bool taken = false;
+  bool& taken;
+};
+
+// The first spelling of every ID of the file, by the ID's folded key. One entry a section of
+// 16 bytes, sorted by the key's hash, instead of a hash node holding the key: a settings file
+// can list 100,000 users. Equal hashes are told apart by the keys themselves, so two IDs are
+// taken for one only when they are equal ignoring case.
+class Spellings {
+ public:
+  Spellings(const std::vector<std::string>& in_file, unsigned code_page)
+      : in_file_(in_file), code_page_(code_page) {
+    entries_.reserve(in_file.size());
+    for (std::size_t i = 0; i < in_file.size(); ++i)
+      entries_.push_back({HashOf(FoldCaseKey(in_file[i], code_page)), static_cast<std::uint32_t>(i)});
+    // By hash, then by place in the file: of the IDs with one key, the first in the file is met first.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+      return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+    });
+  }
+
+  // The spelling that `id` stands with. An entry the file does not have (the list is the front
+  // end's) is its own first spelling.
+  Spelling Of(const std::string& id) {
+    const std::u16string key = FoldCaseKey(id, code_page_);
+    const std::uint64_t hash = HashOf(key);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                               [](const Entry& e, std::uint64_t h) { return e.hash < h; });
+    for (; it != entries_.end() && it->hash == hash; ++it) {
+      const std::string& first = in_file_[it->index];
+      if (first == id || FoldCaseKey(first, code_page_) == key) return {first, it->taken};
+    }
+    auto [other, _] = not_in_file_.try_emplace(key, NotInFile{id});
+    return {other->second.first, other->second.taken};
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t hash;
+    std::uint32_t index;  // in `in_file_`
+    bool taken = false;
+  };
+  struct NotInFile {
+    std::string first;
+    bool taken = false;
+  };
+  static std::uint64_t HashOf(const std::u16string& key) { return std::hash<std::u16string>{}(key); }
+
+  const std::vector<std::string>& in_file_;
+  unsigned code_page_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::u16string, NotInFile> not_in_file_;
 };
 
 // The listed users that can be converted; the others go into the report with the reason.
 // Which of two IDs equal ignoring case is skipped depends on the order of the file (`in_file`),
-// never on the order the front end lists them in.
+// never on the order the front end lists them in. `each_listed` calls its argument with each
+// listed ID in list order.
+template <class EachListed>
 std::vector<std::string> UsersToConvert(const ConversionContext& context,
-                                        const std::vector<std::string>& in_file,
-                                        const std::vector<std::string>& listed, RunReport& report) {
+                                        const std::vector<std::string>& in_file, EachListed each_listed,
+                                        RunReport& report) {
   std::vector<std::string> to_convert;
-  to_convert.reserve(listed.size());
-  const unsigned code_page = context.code_page.id();
-  std::unordered_map<std::u16string, Spelling> spellings;
-  spellings.reserve(in_file.size());
-  for (const std::string& id : in_file) spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id});
-  for (const std::string& id : listed) {
+  Spellings spellings(in_file, context.code_page.id());
+  each_listed([&](std::string id) {
     std::optional<SkipReason> reason = UnsafeIdReason(id, context.code_page);
     if (!reason) {
-      // An entry the file does not have (the list is the front end's) is its own first spelling.
-      Spelling& spelling = spellings.try_emplace(FoldCaseKey(id, code_page), Spelling{id}).first->second;
+      const Spelling spelling = spellings.Of(id);
       if (spelling.first != id || spelling.taken)
         reason = SkipReason::Duplicate;
       else
@@ -55,11 +99,11 @@ std::vector<std::string> UsersToConvert(const ConversionContext& context,
     if (!reason && !UserSettingsPath(context, id)) reason = SkipReason::PathTooLong;
     if (!reason && !context.settings.HasKeys(id)) reason = SkipReason::NoKeys;
     if (reason) {
-      report.skipped.push_back({id, *reason});
+      report.skipped.push_back({std::move(id), *reason});
     } else {
-      to_convert.push_back(id);
+      to_convert.push_back(std::move(id));
     }
-  }
+  });
   return to_convert;
 }
 
@@ -103,7 +147,12 @@ void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& 
   // Every section of the later version takes part in the checks, so that an ID is a duplicate
   // of the same IDs as in a rerun; only the changed ones are carried and named.
   RunReport carried;
-  std::vector<std::string> users = UsersToConvert(late_context, sections, sections, carried);
+  std::vector<std::string> users = UsersToConvert(
+      late_context, sections,
+      [&sections](auto take) {
+        for (const std::string& id : sections) take(id);
+      },
+      carried);
   for (const SkippedUser& s : carried.skipped)
     if (changed.contains(s.user_id)) late.skipped.push_back(s);
   for (const std::string& id : users)
@@ -160,13 +209,19 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
 
   report.looks_like_utf8 = !options.code_page_asked && code_page.id() != CodePage::Utf8().id() &&
                            ini::LooksLikeUtf8WithoutMark(probe.Bytes());
-  std::vector<std::string> users = UsersToConvert(context, probe.users, ListedUsers(ui), report);
+  // The list is read back from the front end, in its order, asking for the count before every
+  // step, one ID at a time: a copy of the whole list would stand beside the file's own.
+  std::vector<std::string> users = UsersToConvert(
+      context, probe.users,
+      [&ui](auto take) {
+        for (int i = 0; i < ui.UserCount(); ++i) take(ui.UserAt(i));
+      },
+      report);
   if (users.empty()) {  // a switch now would leave every user's settings in the backup only
     ui.Show(NoUserToConvertMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
   if (options.dry_run) {
-    report.converted.reserve(users.size());
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     return Stop(std::move(report), RunOutcome::DryRun);
   }
@@ -174,7 +229,6 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 
-  report.converted.reserve(users.size());  // grown once, not doubled beside itself
   int done = 0;
   for (const std::string& id : users) {
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);

@@ -17,7 +17,7 @@ std::string KeptSingleUser() {
 }
 
 // "u001 : 理由" lines of the users not converted.
-std::string SkippedLines(const std::vector<SkippedUser>& skipped, unsigned code_page) {
+std::string SkippedLines(const SkippedUsers& skipped, unsigned code_page) {
   return Lines(skipped, [&](const SkippedUser& s) -> std::string {
     if (s.reason == SkipReason::NoKeys) return {};  // nothing of theirs is left behind
     return UserForDisplay(s.user_id, code_page) + " : " + SkipReasonText(s.reason);

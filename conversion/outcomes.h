@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/packed_rows.h"
 #include "platform/result.h"
 
 namespace q4t {
@@ -40,6 +41,14 @@ struct SkippedUser {
   SkipReason reason;
 };
 
+template <>
+struct PackedLayout<SkippedUser> {
+  static constexpr std::array kTexts{&SkippedUser::user_id};
+  static constexpr auto kCode = &SkippedUser::reason;
+};
+// One row per user whose settings stay in the backup: as many as the file has sections.
+using SkippedUsers = PackedRows<SkippedUser>;
+
 enum class CopyFailure { SourceMissing, TargetExists, NoAccess, PathTooLong, Other };
 
 struct CopyProblem {
@@ -59,6 +68,14 @@ struct WrittenUser {
   std::string own_data_file{};
 };
 
+template <>
+struct PackedLayout<WrittenUser> {
+  static constexpr std::array kTexts{&WrittenUser::user_id, &WrittenUser::settings_file,
+                                     &WrittenUser::data_file, &WrittenUser::own_data_file};
+};
+// One row per user given a file: as many as the file has sections.
+using WrittenUsers = PackedRows<WrittenUser>;
+
 enum class RunOutcome {
   Converted,        // the switch happened
   EmptyList,        // nothing listed
@@ -77,9 +94,9 @@ enum class RunOutcome {
 // A change another program made to the settings file during the switch, which only the backup
 // holds after it: carried into the per-user files as a rerun would carry it.
 struct LateChange {
-  bool found = false;                // the backup differs from what was read
-  std::vector<WrittenUser> updated;  // users added or changed in it, whose files now hold it
-  std::vector<SkippedUser> skipped;  // users added or changed in it that get no file, and why
+  bool found = false;    // the backup differs from what was read
+  WrittenUsers updated;  // users added or changed in it, whose files now hold it
+  SkippedUsers skipped;  // users added or changed in it that get no file, and why
   // What kept the change from being carried (reading the backup, writing a user's file), or,
   // when not `found`, from checking the backup at all.
   std::vector<Error> errors;
@@ -89,8 +106,8 @@ struct RunReport {
   RunOutcome outcome = RunOutcome::EmptyList;
   std::string settings_path;
   std::string backup_path;
-  std::vector<WrittenUser> converted;  // for a dry run: the files that would be written
-  std::vector<SkippedUser> skipped;
+  WrittenUsers converted;  // for a dry run: the files that would be written
+  SkippedUsers skipped;
   std::vector<CopyProblem> copy_problems;
   // Per-user files not written, or the switch's failure; for a converted run, a flush after
   // the switch that failed.

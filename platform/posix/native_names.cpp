@@ -172,63 +172,65 @@ Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::
   if (listing_is_enough) {
     const std::string listed_as = folder.empty() ? "." : folder;
     auto listed = listings_.find(listed_as);
-    if (listed != listings_.end() && !unreadable_.contains(listed_as) &&
-        !listed->second.contains(FoldCaseKey(part, code_page_)))
+    if (listed != listings_.end() && listed->second.Complete() &&
+        !listed->second.Contains(FoldCaseKey(part, code_page_)))
       return Entry{.leaf = std::move(*utf8), .exists = false};
   }
   if (Present(Join(folder, *utf8))) return Entry{.leaf = std::move(*utf8), .exists = true};
-  if (const std::string* on_disk = FindIgnoringCase(folder, part))
-    return Entry{.leaf = *on_disk, .exists = true};
+  if (std::optional<std::string> on_disk = FindIgnoringCase(folder, part))
+    return Entry{.leaf = std::move(*on_disk), .exists = true};
   return Entry{.leaf = std::move(*utf8), .exists = false};
 }
 
-const std::string* NativeNames::FindIgnoringCase(const std::string& folder, std::string_view part) {
-  Listing& listing = ListingOf(folder.empty() ? "." : folder);
-  auto it = listing.find(FoldCaseKey(part, code_page_));
-  if (it == listing.end()) return nullptr;
+std::optional<std::string> NativeNames::FindIgnoringCase(const std::string& folder, std::string_view part) {
+  FolderListing& listing = ListingOf(folder.empty() ? "." : folder);
+  const std::u16string key = FoldCaseKey(part, code_page_);
+  const std::optional<std::string_view> listed = listing.Find(key);
+  if (!listed) return std::nullopt;
+  std::string on_disk(*listed);
   // Another program may have removed the entry since the folder was listed.
-  if (!Present(Join(folder, it->second))) {
-    listing.erase(it);
-    return nullptr;
+  if (!Present(Join(folder, on_disk))) {
+    listing.Erase(key);
+    return std::nullopt;
   }
-  return &it->second;
+  return on_disk;
 }
 
-NativeNames::Listing& NativeNames::ListingOf(const std::string& folder) {
+FolderListing& NativeNames::ListingOf(const std::string& folder) {
   auto [it, fresh] = listings_.try_emplace(folder);
   if (!fresh) return it->second;
-  // An unreadable folder lists as empty: nothing in it can be found by another spelling.
+  // An unreadable folder lists as empty: nothing in it can be found by another spelling, and
+  // nothing is proved absent by it.
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
-      const std::string entry_name = entry->d_name;
+      const std::string_view entry_name = entry->d_name;
       if (entry_name == "." || entry_name == "..") continue;
       // Two names that differ only in case cannot both exist on Windows; take one of them,
       // the same one every time.
-      auto [slot, added] = it->second.try_emplace(KeyOfNative(entry_name), entry_name);
-      if (!added && entry_name < slot->second) slot->second = entry_name;
+      it->second.Add(entry_name, /*keep_smaller=*/true);
     }
     ::closedir(dir);
   } else {
-    unreadable_.insert(folder);
+    it->second.MarkIncomplete();
   }
   return it->second;
 }
 
 bool NativeNames::MayHold(const std::string& folder, const std::string& leaf) const {
   auto it = listings_.find(folder);
-  return it == listings_.end() || unreadable_.contains(folder) || it->second.contains(KeyOfNative(leaf));
+  return it == listings_.end() || !it->second.Complete() || it->second.Contains(KeyOfNative(leaf));
 }
 
 void NativeNames::Created(const std::string& folder, const std::string& leaf) {
   auto it = listings_.find(folder);
-  if (it != listings_.end()) it->second.try_emplace(KeyOfNative(leaf), leaf);
+  if (it != listings_.end()) it->second.Add(leaf);
 }
 
 void NativeNames::Removed(const std::string& folder, const std::string& leaf) {
   auto it = listings_.find(folder);
   if (it == listings_.end()) return;
-  auto entry = it->second.find(KeyOfNative(leaf));
-  if (entry != it->second.end() && entry->second == leaf) it->second.erase(entry);
+  const std::u16string key = KeyOfNative(leaf);
+  if (it->second.Find(key) == std::string_view(leaf)) it->second.Erase(key);
 }
 
 }  // namespace q4t::posix

@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/posix/folder_listing.h"
 #include "platform/result.h"
 
 namespace q4t::posix {
@@ -48,8 +48,6 @@ class NativeNames {
   void Removed(const std::string& folder, const std::string& leaf);
 
  private:
-  using Listing = std::unordered_map<std::u16string, std::string>;  // folded name -> name on disk
-
   struct Start {
     std::string base;       // the folder the rest is relative to; empty for the current one
     std::string_view rest;  // what follows the prefix
@@ -70,15 +68,13 @@ class NativeNames {
   Result<NativeName> Find(const std::string& path, const char* operation, bool listing_is_enough);
   Result<Entry> EntryIn(const std::string& folder, std::string_view part, const std::string& path,
                         const char* operation, bool listing_is_enough = false);
-  const std::string* FindIgnoringCase(const std::string& folder, std::string_view part);
-  Listing& ListingOf(const std::string& folder);
+  std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view part);
+  FolderListing& ListingOf(const std::string& folder);
 
   unsigned code_page_;
   std::optional<CodePage> byte_rules_;  // nullopt when the code page is not supported
   std::vector<std::pair<std::string, std::string>> prefix_map_;
-  std::unordered_map<std::string, Listing> listings_;
-  // Listed folders whose listing could not be read: their listing proves no name absent.
-  std::unordered_set<std::string> unreadable_;
+  std::unordered_map<std::string, FolderListing> listings_;
   // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;
 };

@@ -229,8 +229,8 @@ TEST_F(LateChangeTest, TheLateVersionIsCarriedAsARerunWould) {
   ASSERT_EQ(r.outcome, RunOutcome::Converted);
   EXPECT_EQ(UpdatedUsers(r), (std::vector<std::string>{"u001", "new"}));
   ASSERT_EQ(r.late_change.skipped.size(), 1u);
-  EXPECT_EQ(r.late_change.skipped[0].user_id, "CON");
-  EXPECT_EQ(r.late_change.skipped[0].reason, SkipReason::DeviceName);
+  EXPECT_EQ(r.late_change.skipped.front().user_id, "CON");
+  EXPECT_EQ(r.late_change.skipped.front().reason, SkipReason::DeviceName);
   EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nA=changed\r\nB=1\r\n");
   EXPECT_EQ(dir.Read("new.ini"), "[new]\r\nC=3\r\n");
   EXPECT_EQ(dir.Read("u002.ini"), "[u002]\r\nA=2\r\nMine=kept\r\n");

@@ -242,7 +242,7 @@ TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
   RunReport r = RunAll();
   EXPECT_EQ(r.outcome, RunOutcome::Converted);
   ASSERT_EQ(r.skipped.size(), 1u);
-  EXPECT_EQ(r.skipped[0].reason, SkipReason::PathTooLong);
+  EXPECT_EQ(r.skipped.front().reason, SkipReason::PathTooLong);
 }
 
 TEST_F(RunTest, AnExistingBackupStopsEverythingBeforeAnyChange) {
@@ -422,7 +422,7 @@ TEST_F(RunTest, ADataFileThatIsTheUsersOwnIsNotCopied) {
     EXPECT_TRUE(r.copy_problems.empty());
     ASSERT_EQ(r.converted.size(), 1u);
     const std::string own = dir.Path("") + c.user + ".kvt";
-    EXPECT_EQ(r.converted[0].data_file, c.adopted ? own : "");
+    EXPECT_EQ(r.converted.front().data_file, c.adopted ? own : "");
     auto user_file = fs->ReadFile(dir.Path("") + c.user + ".ini");
     ASSERT_TRUE(user_file.ok());
     EXPECT_EQ(Profile::Parse(*user_file, code_page).Value(c.user, "FilePath"), c.adopted ? own : file_path);
@@ -448,7 +448,7 @@ TEST_F(RunTest, ConvertsInListOrderAndAsksForTheCheckBoxPerUser) {
   } ui({"a", "b"});
   RunReport r = Run(ui);
   ASSERT_EQ(r.converted.size(), 2u);
-  EXPECT_EQ(r.converted[0].user_id, "a");
+  EXPECT_EQ(r.converted.front().user_id, "a");
   EXPECT_TRUE(dir.Has("a.kvt"));
   EXPECT_FALSE(dir.Has("b.kvt"));
 }
