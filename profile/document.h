@@ -46,6 +46,11 @@ class Document {
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Set for a key looked up already, in section `s`: `found` is the key FindKey(s, key) answered
+  // then (kNone for none). Edits made since are taken into account: a key removed since is not
+  // written to, and a key of the name written since is replaced. Saves reading the section's
+  // lines again for a caller that walked them.
+  void SetFound(std::uint32_t s, std::uint32_t found, std::string_view key, std::string_view value);
   // Removes every line of the key in the section (duplicates too, so that no later line of
   // the same name is answered instead).
   void Remove(std::string_view section, std::string_view key);
