@@ -41,6 +41,18 @@ class Document {
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since; removed keys are left out.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
+  // The same keys handed to `visit` one by one, with no list made.
+  template <typename Visit>
+  void VisitKeys(std::uint32_t s, Visit&& visit) const {
+    const Section& sec = sections_[s];
+    for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k)
+      if (!Gone(k)) visit(k);
+    if (sec.added != kNone)
+      for (std::uint32_t k : added_keys_[sec.added])
+        if (!Gone(k)) visit(k);
+  }
+  // How many keys KeysOf(s) lists at most (removed keys still count).
+  std::uint32_t KeyCount(std::uint32_t s) const;
   Line KeyLine(std::uint32_t k) const { return LineAt(KeyRef(k)); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
@@ -72,7 +84,6 @@ class Document {
 
   void Parse();
   bool OpenSection(std::uint64_t header, std::string_view name);
-  std::uint32_t KeyCount(std::uint32_t s) const;
   void IndexKeys() const;
   std::string_view LineText(LineRef line) const;
   // The line taken apart, in one pass for a line of the file.

@@ -120,21 +120,21 @@ SectionEntries Profile::Section(std::string_view section) const {
     return out;
   }
   if (s != ini::kNone) {
-    std::vector<std::uint32_t> keys = doc.KeysOf(s);
-    out.entries_.reserve(keys.size());
-    out.listed_.reserve(keys.size());
+    const std::uint32_t count = doc.KeyCount(s);
+    out.entries_.reserve(count);
+    out.listed_.reserve(count);
     out.walked_section_ = s;
     // Each listed name as the file has it: the entries' own for a file read as it is.
     std::vector<std::string_view> converted_names;
     auto name_at = [&](std::size_t i) { return ansi ? out.entries_[i].first : converted_names[i]; };
-    for (std::uint32_t k : keys) {
-      ini::Line line = doc.KeyLine(k);
-      std::string_view name = CutAtNul(line.name);
-      if (ini::IsCommentName(name)) continue;
+    doc.VisitKeys(s, [&](std::uint32_t k) {
+      const ini::Line line = doc.KeyLine(k);
+      const std::string_view name = CutAtNul(line.name);
+      if (ini::IsCommentName(name)) return;
       const std::uint64_t hash = ini::NameHash(name, doc.code_page());
       // The first key of the name answers for every key of that name: the first-wins rule.
       std::uint32_t first = k;
-      if (keys.size() <= ini::kScanLimit) {
+      if (count <= ini::kScanLimit) {
         for (std::size_t i = 0; i < out.listed_.size(); ++i)
           if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
             first = out.listed_[i].key;
@@ -146,19 +146,27 @@ SectionEntries Profile::Section(std::string_view section) const {
       // A name that ends in white space before a NUL is listed as it is cut, but a lookup trims
       // what it is given and so never finds that line: its value is what the trimmed name finds
       // (a later key of that name, or nothing), as the real functions answer it key by key.
-      // Every key listed under that name is such a name too, and is answered the same way.
-      if (const std::string_view asked = ini::QueryName(name, doc.code_page()); asked.size() != name.size()) {
-        first = doc.FindKey(s, asked);
-        out.each_name_once_ = false;
+      // Every key listed under that name is such a name too, and is answered the same way. (A
+      // name not cut is trimmed already.)
+      if (name.size() != line.name.size()) {
+        if (const std::string_view asked = ini::QueryName(name, doc.code_page());
+            asked.size() != name.size()) {
+          first = doc.FindKey(s, asked);
+          out.each_name_once_ = false;
+        }
       }
       if (first != k) out.each_name_once_ = false;
       out.listed_.push_back({hash, first});
-      if (!ansi) converted_names.push_back(name);
       std::string_view value;
       if (first != ini::kNone)
         value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
-      visit(name, value);
-    }
+      if (ansi) {
+        out.entries_.emplace_back(name, value);
+      } else {
+        converted_names.push_back(name);
+        visit(name, value);
+      }
+    });
   }
   // Lookups in a file read as it is answer from the entries; a converted file's names are
   // compared in its own encoding, which only the profile knows.
