@@ -14,45 +14,12 @@ namespace {
 // At most this many lines of a marker file are named; the rest are counted.
 constexpr std::size_t kExtraLinesNamed = 20;
 
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return line;
-}
-
 // The lines of the marker file besides the section "Default" and its "MU": comments, other
-// keys and sections, text of any kind, all of which would have nowhere to go. Each line is
-// read by the profile engine, so a double-byte character is never taken apart.
-std::vector<std::string> MarkerExtra(const Profile& marker, const CodePage& code_page) {
-  std::string_view text = marker.SourceBytes();
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<std::string> extra;
-  std::size_t unnamed = 0;
-  bool in_default = false, default_seen = false, mu_seen = false;
-  while (!text.empty()) {
-    std::size_t end = text.find_first_of("\r\n");
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (Trimmed(line).empty()) continue;
-    Profile alone = Profile::Parse("[line]\r\n" + std::string(line), code_page);
-    std::vector<std::string> keys = alone.KeyNames("line");
-    bool expected = false;
-    if (alone.SectionNames().size() == 2) {  // a section header
-      in_default = !default_seen && alone.HasSection(kMarkerSection);
-      default_seen = default_seen || in_default;
-      expected = in_default;
-    } else if (in_default && !mu_seen && keys.size() == 1 && alone.Value("line", kMarkerKey)) {
-      expected = mu_seen = true;
-    }
-    if (expected) continue;
-    if (extra.size() < kExtraLinesNamed) {
-      extra.emplace_back(Trimmed(line));
-    } else {
-      ++unnamed;
-    }
-  }
-  if (unnamed > 0) extra.push_back("(+" + std::to_string(unnamed) + ")");
-  return extra;
+// keys and sections, text of any kind, all of which would have nowhere to go.
+std::vector<std::string> MarkerExtra(const Profile& marker) {
+  Profile::OtherLines other = marker.LinesBesides(kMarkerSection, kMarkerKey, kExtraLinesNamed);
+  if (other.more > 0) other.named.push_back("(+" + std::to_string(other.more) + ")");
+  return other.named;
 }
 
 }  // namespace
@@ -107,7 +74,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     return stop(RevertOutcome::Finished);
   }
 
-  report.marker_extra = MarkerExtra(marker, code_page);
+  report.marker_extra = MarkerExtra(marker);
   if (!report.marker_extra.empty()) return stop(RevertOutcome::MarkerHoldsMore);
   auto backup_bytes = fs.ReadFile(report.backup_path);
   if (!backup_bytes) {

@@ -80,9 +80,8 @@ bool IsTheFileItself(const ConversionContext& context, const std::string& source
 
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
                      std::string_view value) {
-  file.Set(section, key, value);
-  if (ValueMayLoseItsEnds(value) && file.GetString(section, key, "") != value)
-    file.Set(section, key, std::string("\"").append(value).append("\""));
+  if (!ValueMayLoseItsEnds(value)) return file.Set(section, key, value);
+  file.Set(section, key, ExactValue(key, value, file.code_page()));
 }
 
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {

@@ -38,7 +38,8 @@ struct UserOutcome {
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id);
 
 // Writes `value` into `file` so that it reads back as itself, quoted again where the plain
-// "key=value" line would lose its quotes or its white space.
+// "key=value" line would lose its quotes or its white space (ExactValue, the rule a new file
+// is written by too).
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key, std::string_view value);
 
 // Decides what converting `user_id` (whose section has keys) does, from the parsed settings:

@@ -73,11 +73,11 @@ std::string_view TrimEnd(std::string_view s, const CodePage& code_page) {
   return s.substr(0, keep);
 }
 
+}  // namespace
+
 std::string_view Trim(std::string_view s, const CodePage& code_page) {
   return TrimEnd(s.substr(SkipSpace(s, 0)), code_page);
 }
-
-}  // namespace
 
 LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage& code_page) {
   const std::size_t n = text.size();

@@ -40,6 +40,10 @@ struct ReadResult {
 };
 ReadResult ParseLineAt(std::string_view text, std::size_t begin, const CodePage& code_page);
 
+// White space at both ends dropped, as around names and values; a trail byte is never taken
+// for a space.
+std::string_view Trim(std::string_view s, const CodePage& code_page);
+
 // The value as answered: cut at NUL, then one pair of matching ' or " around it removed.
 std::string_view AnswerValue(std::string_view raw_value, const CodePage& code_page);
 // A section or key name given with a key, as it is looked up: cut at NUL, white space trimmed.

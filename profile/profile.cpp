@@ -263,6 +263,44 @@ void Profile::RemoveKey(std::string_view section, std::string_view key) {
   impl_->doc.Remove(impl_->Query(section), impl_->Query(key));
 }
 
+Profile::OtherLines Profile::LinesBesides(std::string_view section, std::string_view key,
+                                          std::size_t named) const {
+  const std::string& text = impl_->doc.text();
+  const CodePage& scanned = impl_->doc.code_page();
+  const std::string wanted_section = impl_->Given(section);  // a section as HasSection takes it
+  const std::string wanted_key = impl_->Query(key);          // a key as Value takes it
+  OtherLines other;
+  bool in_section = false, section_seen = false, key_seen = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [bounds, line] = ini::ParseLineAt(text, at, scanned);
+    const std::string_view whole = std::string_view(text).substr(at, bounds.end - at);
+    at = bounds.next;
+    bool expected = false;
+    switch (line.kind) {
+      case ini::LineKind::Blank: continue;
+      case ini::LineKind::Section:
+        in_section = !section_seen && ini::NamesEqual(CutAtNul(line.name), wanted_section, scanned);
+        section_seen = section_seen || in_section;
+        expected = in_section;
+        break;
+      case ini::LineKind::Key:
+        expected = in_section && !key_seen && ini::NamesEqual(CutAtNul(line.name), wanted_key, scanned);
+        key_seen = key_seen || expected;
+        break;
+      case ini::LineKind::Other: break;
+    }
+    if (expected) continue;
+    if (other.named.size() < named) {
+      other.named.push_back(impl_->Answer(ini::Trim(whole, scanned)));
+    } else {
+      ++other.more;
+    }
+  }
+  return other;
+}
+
+const CodePage& Profile::code_page() const { return impl_->code_page; }
+
 std::string_view Profile::SourceBytes() const {
   return impl_->doc.encoding() == ini::Encoding::Ansi ? std::string_view(impl_->doc.text())
                                                       : std::string_view(impl_->marked_source);

@@ -124,6 +124,21 @@ class Profile {
   // in the section loses every line, so that no later duplicate is answered in its place.
   void RemoveKey(std::string_view section, std::string_view key);
 
+  // The lines of the file as read other than the header of the first section `section` and
+  // that section's first line of the key `key`: what a file meant to hold that one key holds
+  // besides it (comments, other keys and sections, text of any kind), blank lines left out.
+  // The first `named` come back with white space at their ends trimmed, in the ANSI code page as
+  // every name and value is (a character the code page lacks as the converter answers it); the
+  // rest are counted. Read from the file as parsed: later edits do not count.
+  struct OtherLines {
+    std::vector<std::string> named;
+    std::size_t more = 0;
+  };
+  OtherLines LinesBesides(std::string_view section, std::string_view key, std::size_t named) const;
+
+  // The ANSI code page that names and values are given and answered in.
+  const CodePage& code_page() const;
+
   // The bytes this profile was parsed from, unchanged by later edits.
   std::string_view SourceBytes() const;
 

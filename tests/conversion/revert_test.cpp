@@ -6,6 +6,7 @@
 #include <map>
 
 #include "conversion/revert_run.h"
+#include "tests/support/profile_test_support.h"
 #include "tests/support/run_fixture.h"
 
 namespace q4t::testing {
@@ -102,6 +103,14 @@ TEST_F(RevertTest, RoundTrips) {
        {},
        {},
        {"u001", "u002"}},
+      {"the marker saved again in UTF-16 by an editor",
+       layout,
+       false,
+       [](TempFolder& d) { d.Write("KumoTaba.ini", Utf16Le(u"\r\n[Default]\r\nMU=1\r\n")); },
+       layout,
+       {},
+       {},
+       {}},
       {"the user Default",
        "[Default]\r\nMU=0\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n",
        false,
@@ -213,6 +222,11 @@ TEST_F(RevertTest, RefusalsChangeNothing) {
        RevertOutcome::MarkerHoldsMore,
        MessageId::RevertRefused,
        "・; note\n・Language=ja\n・[u009]\n・A=1"},
+      {"more than the marker, in UTF-16",
+       {{"KumoTaba.ini", Utf16Le(u"[Default]\r\nMU=1\r\n言語=日本\r\n")}, {"KumoTaba.ini.old", former}},
+       RevertOutcome::MarkerHoldsMore,
+       MessageId::RevertRefused,
+       "・言語=日本"},
       {"a second marker",
        {{"KumoTaba.ini", marker + "MU=1\r\n"}, {"KumoTaba.ini.old", former}},
        RevertOutcome::MarkerHoldsMore,

@@ -54,12 +54,16 @@ TEST(ExactValue, EveryValueReadsBackAsItself) {
                                            "'single'", "\"",        "'",          "\"\"",      "\" x",
                                            "x \"",     "'mixed\"",  "\x95\x5C",   "\x95\x5C ", " \x95\x5C",
                                            "",         "a \"b\" c", "\x01x\x1f"};
-  for (const std::string& value : values) {
-    SCOPED_TRACE(Escaped(value));
-    Profile p = Profile::Empty(CodePage::Japanese());
-    p.Set("u", "k", ExactValue("k", value, CodePage::Japanese()));
-    Profile reread = Profile::Parse(p.Serialize(), CodePage::Japanese());
-    EXPECT_EQ(Escaped(reread.GetString("u", "k", "(missing)")), Escaped(value));
+  // The rule is the ANSI file's; a file with a byte-order mark is written through the same
+  // rule and must read back the same.
+  for (const std::string start : {"", "\xEF\xBB\xBF", "\xFF\xFE"}) {
+    for (const std::string& value : values) {
+      SCOPED_TRACE(Escaped(start) + " " + Escaped(value));
+      Profile p = Profile::Parse(start, CodePage::Japanese());
+      p.Set("u", "k", ExactValue("k", value, CodePage::Japanese()));
+      Profile reread = Profile::Parse(p.Serialize(), CodePage::Japanese());
+      EXPECT_EQ(Escaped(reread.GetString("u", "k", "(missing)")), Escaped(value));
+    }
   }
 }
 

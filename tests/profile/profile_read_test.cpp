@@ -232,6 +232,43 @@ TEST(ProfileRead, ReadsIntegersAsGetPrivateProfileInt) {
   EXPECT_EQ(p.GetInt("nowhere", "plain", -7), -7);
 }
 
+struct BesidesCase {
+  const char* what;
+  std::string bytes;
+  Names named;
+  std::size_t more = 0;
+};
+
+// What a file meant to hold one key holds besides it: every line but the first "[Default]" and
+// its first "MU", as lookups take those names; named in the ANSI code page whatever the encoding.
+TEST(ProfileRead, LinesBesidesOneKey) {
+  const std::string meta = "\x83\x81\x83\x5e";  // メタ: a trail byte that is '^'
+  const std::string so = "\x83\x5c";            // ソ: a trail byte that is '\\'
+  const std::vector<BesidesCase> cases = {
+      {"only the key", "[Default]\r\nMU=1\r\n", {}},
+      {"names as lookups take them", "\r\n  [default]  \r\n\t mu = 1\r\n\r\n", {}},
+      {"everything else",
+       "; note\r\n[Default]\r\nMU=1\r\nLanguage=ja\r\n[u009]\r\nA=1\r\nno equals sign\r\n",
+       {"; note", "Language=ja", "[u009]"},
+       2},
+      {"the key twice", "[Default]\r\nMU=1\r\n MU=1 \r\n", {"MU=1"}},
+      {"the key before the section", "MU=1\r\n[Default]\r\n", {"MU=1"}},
+      {"the key as a comment", "[Default]\r\n;MU=1\r\n", {";MU=1"}},
+      {"the section twice", "[Default]\r\nMU=1\r\n[DEFAULT]\r\nMU=1\r\n", {"[DEFAULT]", "MU=1"}},
+      {"double-byte text whole", "[Default]\r\nMU=1\r\n" + meta + "=" + so + "\r\n", {meta + "=" + so}},
+      {"a UTF-8 file", "\xEF\xBB\xBF[Default]\r\nMU=1\r\n\xE3\x83\xA1\xE3\x82\xBF=1\r\n", {meta + "=1"}},
+      {"a UTF-16 file", Utf16Le(u"[Default]\r\nMU=1\r\nメタ=ソ\r\n"), {meta + "=" + so}},
+      {"any line break", "a\r\n[Default]\r\nMU=1\r\nb\nc\rd\r\n", {"a", "b", "c"}, 1},
+  };
+  for (const BesidesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Profile::OtherLines other =
+        Profile::Parse(c.bytes, CodePage::Japanese()).LinesBesides("Default", "MU", 3);
+    EXPECT_EQ(Escaped(other.named), Escaped(c.named));
+    EXPECT_EQ(other.more, c.more);
+  }
+}
+
 TEST(ProfileRead, EmptyInputHasNothing) {
   std::vector<Profile> profiles;
   profiles.push_back(Profile::Empty(CodePage::Japanese()));

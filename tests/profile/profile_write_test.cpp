@@ -111,16 +111,6 @@ TEST(ProfileWrite, LeavesTheWindowsByteLayout) {
     EXPECT_EQ(Escaped(Written(c.original, c.sets)), Escaped(c.expected)) << c.what;
 }
 
-// UTF-16 text as little-endian bytes behind a byte-order mark.
-std::string Utf16Le(const std::u16string& text) {
-  std::string out = "\xFF\xFE";
-  for (char16_t c : text) {
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>(c >> 8);
-  }
-  return out;
-}
-
 TEST(ProfileWrite, KeepsTheEncodingOfByteOrderMarkedFiles) {
   const std::string key = "\x83\x4c\x81\x5b";  // キー
   EXPECT_EQ(Escaped(Written(FixtureBytes("bom_utf16le.ini"), {{kHyouji, key, kSoft}, {"User", "new", "1"}})),

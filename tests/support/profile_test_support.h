@@ -28,6 +28,16 @@ inline Profile LoadFixture(const std::string& name) {
   return Profile::Parse(std::move(bytes), CodePage::Japanese());
 }
 
+// UTF-16 text as little-endian bytes behind a byte-order mark.
+inline std::string Utf16Le(const std::u16string& text) {
+  std::string out = "\xFF\xFE";
+  for (char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
 // Non-printable bytes as \xNN; the middle of a long string as its length and a checksum, so a
 // difference there still shows without filling the screen.
 inline std::string Escaped(const std::string& s) {
