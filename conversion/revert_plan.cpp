@@ -10,7 +10,6 @@
 #include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
-#include "profile/new_file.h"
 
 namespace q4t {
 
@@ -68,7 +67,7 @@ std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::si
 // their bytes. `before` is that section of `file` before any edit, `now` that of `user_file`.
 // Answers whether anything changed.
 bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& before,
-               const Profile& user_file, const SectionEntries& now, const CodePage& code_page) {
+               const Profile& user_file, const SectionEntries& now) {
   if (!before.Indexed() || !now.Indexed()) {
     // A file with a byte-order mark, or a name a lookup trims: asked key by key.
     bool changed = false;
@@ -108,9 +107,7 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     set.emplace_back(key, value);
   }
   for (const std::string& key : gone) file.RemoveKey(user_id, key);
-  // Written as SetValueExactly writes them, each key found among the entries walked instead of
-  // in the section's lines read again.
-  for (const auto& [key, value] : set) file.Set(before, key, ExactValue(key, value, code_page));
+  for (const auto& [key, value] : set) SetValueExactly(file, before, key, value);
   return !gone.empty() || !set.empty();
 }
 
@@ -180,7 +177,7 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
-  bool changed = CarryBack(single_user_, id, before, *user_file, now, context_.code_page);
+  bool changed = CarryBack(single_user_, id, before, *user_file, now);
   report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
