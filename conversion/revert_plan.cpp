@@ -107,7 +107,7 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     set.emplace_back(key, value);
   }
   for (const std::string& key : gone) file.RemoveKey(user_id, key);
-  for (const auto& [key, value] : set) SetValueExactly(file, user_id, key, value);
+  for (const auto& [key, value] : set) SetValueExactly(file, before, key, value);
   return !gone.empty() || !set.empty();
 }
 

@@ -84,6 +84,12 @@ void SetValueExactly(Profile& file, const std::string& section, std::string_view
   file.Set(section, key, ExactValue(key, value, file.code_page()));
 }
 
+void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_view key,
+                     std::string_view value) {
+  if (!ValueMayLoseItsEnds(value)) return file.Set(walked, key, value);
+  file.Set(walked, key, ExactValue(key, value, file.code_page()));
+}
+
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
   return MakeSiblingPath(context.settings_path, user_id, kUserSettingsExtension, context.code_page);
 }

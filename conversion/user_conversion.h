@@ -41,6 +41,10 @@ Result<std::string> UserSettingsPath(const ConversionContext& context, const std
 // "key=value" line would lose its quotes or its white space (ExactValue, the rule a new file
 // is written by too).
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key, std::string_view value);
+// The same for the section that `walked` holds (Section of `file`): the key is looked for among
+// the entries walked instead of in the section's lines again.
+void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_view key,
+                     std::string_view value);
 
 // Decides what converting `user_id` (whose section has keys) does, from the parsed settings:
 // the per-user settings file and, if `copy_data`, the copy to make or why none can be. No copy

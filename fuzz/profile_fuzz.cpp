@@ -1,7 +1,8 @@
 // The profile engine: parse; the answer for every section and key; serialize; parse again:
 // the same answers, and an unmarked file comes back byte for byte. Then an edit (a value set,
 // perhaps in a new section): it reads back, before and after writing out and parsing again,
-// and every other answer is unchanged. A new file built in one pass matches the engine's.
+// and every other answer is unchanged. A new file built in one pass matches the engine's, and
+// a value set through a walk of its section is written as Set writes it.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -88,6 +89,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& [k, v] : entries) engine.Set(name, k, v);
       FUZZ_CHECK(NewProfileBytes(name, entries, code_page) == engine.Serialize(), Escape(file));
     }
+  }
+
+  // Set through a walk of the section writes what Set writes: the raw key, the clean one, and
+  // the listed keys, one of them removed plainly in between.
+  for (std::size_t i = 0; i < before.sections.size() && i < 8; ++i) {
+    const std::string& name = before.sections[i];
+    Profile plain = Profile::Parse(file, code_page), walked_into = Profile::Parse(file, code_page);
+    const SectionEntries walked = walked_into.Section(name);
+    std::vector<std::string> keys = {raw_key, key};
+    for (std::size_t k = 0; k < before.keys[i].size() && k < 4; ++k) keys.push_back(before.keys[i][k]);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (k == 2) {
+        plain.RemoveKey(name, keys.back());
+        walked_into.RemoveKey(name, keys.back());
+      }
+      plain.Set(name, keys[k], value);
+      walked_into.Set(walked, keys[k], value);
+    }
+    FUZZ_CHECK(walked_into.Serialize() == plain.Serialize(), Escape(file) + " [" + Escape(name) + "]");
   }
 
   // An edit reads back, and changes nothing else.

@@ -45,6 +45,9 @@ class CodePage {
   // Whether `s` ends in a lead byte with no second byte: whatever is written after it (a ']',
   // an '=', the line break) would be read as its second byte.
   bool EndsInLoneLead(std::string_view s) const {
+    // A last byte that is no lead byte ends the text alone or as a second byte: either way no
+    // lone lead. Only a lead byte there needs the walk from the front.
+    if (s.empty() || !IsLeadByte(static_cast<unsigned char>(s.back()))) return false;
     const std::size_t last = LastCharStart(s);
     return last != std::string_view::npos && IsLeadByte(static_cast<unsigned char>(s[last])) &&
            CharLength(s, last) == 1;

@@ -41,11 +41,28 @@ class Document {
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since; removed keys are left out.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
+  // The same keys handed to `visit` one by one, with no list made.
+  template <typename Visit>
+  void VisitKeys(std::uint32_t s, Visit&& visit) const {
+    const Section& sec = sections_[s];
+    for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k)
+      if (!Gone(k)) visit(k);
+    if (sec.added != kNone)
+      for (std::uint32_t k : added_keys_[sec.added])
+        if (!Gone(k)) visit(k);
+  }
+  // How many keys KeysOf(s) lists at most (removed keys still count).
+  std::uint32_t KeyCount(std::uint32_t s) const;
   Line KeyLine(std::uint32_t k) const { return LineAt(KeyRef(k)); }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Set for a key looked up already, in section `s`: `found` is the key FindKey(s, key) answered
+  // then (kNone for none). Edits made since are taken into account: a key removed since is not
+  // written to, and a key of the name written since is replaced. Saves reading the section's
+  // lines again for a caller that walked them.
+  void SetFound(std::uint32_t s, std::uint32_t found, std::string_view key, std::string_view value);
   // Removes every line of the key in the section (duplicates too, so that no later line of
   // the same name is answered instead).
   void Remove(std::string_view section, std::string_view key);
@@ -67,7 +84,6 @@ class Document {
 
   void Parse();
   bool OpenSection(std::uint64_t header, std::string_view name);
-  std::uint32_t KeyCount(std::uint32_t s) const;
   void IndexKeys() const;
   std::string_view LineText(LineRef line) const;
   // The line taken apart, in one pass for a line of the file.

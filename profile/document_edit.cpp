@@ -31,6 +31,23 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   }
 }
 
+void Document::SetFound(std::uint32_t s, std::uint32_t found, std::string_view key, std::string_view value) {
+  if (found != kNone && !Gone(found)) {
+    ReplaceValue(found, value);
+    return;
+  }
+  // No line of the file holds the name now (removing a key takes every line of its name): only
+  // a key written since can.
+  const Section& sec = sections_[s];
+  if (sec.added != kNone)
+    for (std::uint32_t k : added_keys_[sec.added])
+      if (!Gone(k) && NamesEqual(CutAtNul(KeyLine(k).name), key, code_page_)) {
+        ReplaceValue(k, value);
+        return;
+      }
+  AddKey(s, key, value);
+}
+
 void Document::Remove(std::string_view section, std::string_view key) {
   std::uint32_t s = FindSection(section);
   if (s == kNone) return;

@@ -112,22 +112,27 @@ namespace {
 // searches in place of the character walk.
 // `equals`: where the first '=' is, or npos; found already by the caller's scan.
 Line ParseSingleByteLine(std::string_view line, std::size_t equals) {
-  std::size_t p = SkipSpace(line, 0);
+  // Most lines start with a name and have no white space around their value: the scans for
+  // it are skipped after one look at the byte.
+  std::size_t p = !line.empty() && IsSpace(line[0]) ? SkipSpace(line, 0) : 0;
   if (p == line.size()) return {LineKind::Blank, {}, {}};
   auto trim_end = [](std::string_view s) {
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
   };
+  auto trim_start = [](std::string_view s) {
+    return !s.empty() && IsSpace(s.front()) ? s.substr(SkipSpace(s, 0)) : s;
+  };
   if (line[p] == '[') {
     const std::size_t close = line.rfind(']');
     if (close != std::string_view::npos && close > p) {
       std::string_view name = line.substr(p + 1, close - p - 1);
-      return {LineKind::Section, trim_end(name.substr(SkipSpace(name, 0))), {}};
+      return {LineKind::Section, trim_end(trim_start(name)), {}};
     }
   }
   if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
   std::string_view value = line.substr(equals + 1);
-  return {LineKind::Key, trim_end(line.substr(p, equals - p)), trim_end(value.substr(SkipSpace(value, 0)))};
+  return {LineKind::Key, trim_end(line.substr(p, equals - p)), trim_end(trim_start(value))};
 }
 
 }  // namespace
@@ -160,7 +165,11 @@ ReadResult ParseLineAt(std::string_view text, std::size_t begin, const CodePage&
       for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, text.data() + i, 8);
-        const std::uint64_t stop = BytesEqual(w, '\n') | BytesEqual(w, '\r') | (w & kHighBits);
+        // One test for every byte below 0x0E (CR, LF and a few others, rare in a line) or of
+        // 0x80 and above; only a word that has one takes the exact tests.
+        const std::uint64_t maybe = ((w - kOnes * 0x0E) & ~w & kHighBits) | (w & kHighBits);
+        const std::uint64_t stop =
+            maybe == 0 ? 0 : BytesEqual(w, '\n') | BytesEqual(w, '\r') | (w & kHighBits);
         if (equals == std::string_view::npos) {
           const std::uint64_t eq = BytesEqual(w, '=');
           if (eq != 0 && (stop == 0 || std::countr_zero(eq) < std::countr_zero(stop)))

@@ -120,42 +120,53 @@ SectionEntries Profile::Section(std::string_view section) const {
     return out;
   }
   if (s != ini::kNone) {
-    std::vector<std::uint32_t> keys = doc.KeysOf(s);
-    out.entries_.reserve(keys.size());
-    out.hashes_.reserve(keys.size());
-    // Each listed name as the file has it, and the first key of that name: the first-wins rule.
-    std::vector<std::pair<std::string_view, std::uint32_t>> listed;
-    listed.reserve(keys.size());
-    for (std::uint32_t k : keys) {
-      ini::Line line = doc.KeyLine(k);
-      std::string_view name = CutAtNul(line.name);
-      if (ini::IsCommentName(name)) continue;
+    const std::uint32_t count = doc.KeyCount(s);
+    out.entries_.reserve(count);
+    out.listed_.reserve(count);
+    out.walked_section_ = s;
+    // Each listed name as the file has it: the entries' own for a file read as it is.
+    std::vector<std::string_view> converted_names;
+    auto name_at = [&](std::size_t i) { return ansi ? out.entries_[i].first : converted_names[i]; };
+    doc.VisitKeys(s, [&](std::uint32_t k) {
+      const ini::Line line = doc.KeyLine(k);
+      const std::string_view name = CutAtNul(line.name);
+      if (ini::IsCommentName(name)) return;
       const std::uint64_t hash = ini::NameHash(name, doc.code_page());
+      // The first key of the name answers for every key of that name: the first-wins rule.
       std::uint32_t first = k;
-      if (keys.size() <= ini::kScanLimit) {
-        for (std::size_t i = 0; i < listed.size(); ++i)
-          if (out.hashes_[i] == hash && ini::NamesEqual(listed[i].first, name, doc.code_page())) {
-            first = listed[i].second;
+      if (count <= ini::kScanLimit) {
+        for (std::size_t i = 0; i < out.listed_.size(); ++i)
+          if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
+            first = out.listed_[i].key;
             break;
           }
       } else {
         first = doc.FindKey(s, name);
       }
-      listed.emplace_back(name, first);
-      out.hashes_.push_back(hash);
       // A name that ends in white space before a NUL is listed as it is cut, but a lookup trims
       // what it is given and so never finds that line: its value is what the trimmed name finds
       // (a later key of that name, or nothing), as the real functions answer it key by key.
-      if (const std::string_view asked = ini::QueryName(name, doc.code_page()); asked.size() != name.size()) {
-        first = doc.FindKey(s, asked);
-        out.each_name_once_ = false;
+      // Every key listed under that name is such a name too, and is answered the same way. (A
+      // name not cut is trimmed already.)
+      if (name.size() != line.name.size()) {
+        if (const std::string_view asked = ini::QueryName(name, doc.code_page());
+            asked.size() != name.size()) {
+          first = doc.FindKey(s, asked);
+          out.each_name_once_ = false;
+        }
       }
       if (first != k) out.each_name_once_ = false;
+      out.listed_.push_back({hash, first});
       std::string_view value;
       if (first != ini::kNone)
         value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
-      visit(name, value);
-    }
+      if (ansi) {
+        out.entries_.emplace_back(name, value);
+      } else {
+        converted_names.push_back(name);
+        visit(name, value);
+      }
+    });
   }
   // Lookups in a file read as it is answer from the entries; a converted file's names are
   // compared in its own encoding, which only the profile knows.
@@ -167,9 +178,9 @@ SectionEntries Profile::Section(std::string_view section) const {
 // name it is given, so it never compares equal to one that ends in white space.
 void SectionEntries::Index() {
   indexed_ = true;
-  if (entries_.size() <= ini::kScanLimit) return;  // Find scans `hashes_`
+  if (entries_.size() <= ini::kScanLimit) return;  // Find scans `listed_`
   by_hash_.reserve(entries_.size());
-  for (std::uint32_t i = 0; i < entries_.size(); ++i) by_hash_.emplace_back(hashes_[i], i);
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) by_hash_.emplace_back(listed_[i].hash, i);
   std::sort(by_hash_.begin(), by_hash_.end());
 }
 
@@ -184,17 +195,22 @@ std::optional<std::string_view> SectionEntries::Find(std::string_view key) const
     if (!value) return std::nullopt;
     return asked_.emplace_front(std::move(*value));
   }
+  const std::optional<std::size_t> at = FindEntry(name);
+  if (!at) return std::nullopt;
+  return entries_[*at].second;
+}
+
+std::optional<std::size_t> SectionEntries::FindEntry(std::string_view name) const {
   const std::uint64_t hash = ini::NameHash(name, *code_page_);
   if (by_hash_.empty()) {
-    for (std::size_t i = 0; i < hashes_.size(); ++i)
-      if (hashes_[i] == hash && ini::NamesEqual(entries_[i].first, name, *code_page_))
-        return entries_[i].second;
+    for (std::size_t i = 0; i < listed_.size(); ++i)
+      if (listed_[i].hash == hash && ini::NamesEqual(entries_[i].first, name, *code_page_)) return i;
     return std::nullopt;
   }
   auto at =
       std::lower_bound(by_hash_.begin(), by_hash_.end(), std::pair<std::uint64_t, std::uint32_t>{hash, 0});
   for (; at != by_hash_.end() && at->first == hash; ++at)
-    if (ini::NamesEqual(entries_[at->second].first, name, *code_page_)) return entries_[at->second].second;
+    if (ini::NamesEqual(entries_[at->second].first, name, *code_page_)) return at->second;
   return std::nullopt;
 }
 
@@ -227,6 +243,20 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
   }
   std::string text = ini::FromAnsi(value, impl_->doc.encoding(), impl_->code_page.id());
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
+}
+
+void Profile::Set(const SectionEntries& walked, std::string_view key, std::string_view value) {
+  const std::string_view name = ini::QueryName(key, impl_->doc.code_page());
+  // The walk answers only for a section it found in a file read as it is, and for names a
+  // lookup compares with its entries (not a comment's).
+  if (walked.profile_ != this || !walked.indexed_ || walked.walked_section_ == ini::kNone ||
+      impl_->doc.encoding() != ini::Encoding::Ansi || ini::IsCommentName(name)) {
+    Set(walked.section_, key, value);
+    return;
+  }
+  const std::optional<std::size_t> at = walked.FindEntry(name);
+  impl_->doc.SetFound(walked.walked_section_, at ? walked.listed_[*at].key : ini::kNone, name,
+                      CutAtNul(value));
 }
 
 void Profile::RemoveKey(std::string_view section, std::string_view key) {

@@ -62,6 +62,8 @@ class SectionEntries {
   SectionEntries(const Profile& profile, std::string_view section, const CodePage& code_page)
       : profile_(&profile), section_(section), code_page_(&code_page) {}
   void Index();
+  // The entry Find answers for a name as a lookup takes it; only for an indexed section.
+  std::optional<std::size_t> FindEntry(std::string_view name) const;
 
   const Profile* profile_;
   std::string section_;
@@ -69,7 +71,14 @@ class SectionEntries {
   bool indexed_ = false;
   bool each_name_once_ = true;
   std::vector<Entry> entries_;
-  std::vector<std::uint64_t> hashes_;  // of each entry's name, in the order of `entries_`
+  // For a section found: the section, and for each entry its name's hash and the key a lookup of
+  // its name answers (the first of that name, kNone for none), as the profile numbers them.
+  struct Listed {
+    std::uint64_t hash;
+    std::uint32_t key;
+  };
+  std::uint32_t walked_section_ = 0xFFFFFFFFu;
+  std::vector<Listed> listed_;
   // For a long section: the entries by their names' hashes, sorted.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> by_hash_;
   // Lists, unlike deques, take no memory while empty, which they nearly always are; and like
@@ -107,6 +116,10 @@ class Profile {
 
   // As WritePrivateProfileStringA(section, key, value).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Set(section, key, value) for the section that `walked` holds, walked from this profile: the
+  // key is looked for among the entries walked instead of in the section's lines again. Edits
+  // made since the walk are taken into account, so the answer is Set's in every case.
+  void Set(const SectionEntries& walked, std::string_view key, std::string_view value);
   // As WritePrivateProfileStringA(section, key, NULL), except that a key written more than once
   // in the section loses every line, so that no later duplicate is answered in its place.
   void RemoveKey(std::string_view section, std::string_view key);

@@ -166,5 +166,37 @@ TEST(PathLimits, TheTerminatorCountsAgainstTheLimit) {
   EXPECT_TRUE(ComposePath("C:", "\\a", std::string(10, 'n'), "x", code_page, 18).ok());
 }
 
+// Where the last character starts and whether it is a lead byte left alone: a byte that may be
+// either a lead byte or a second byte is told apart only by reading from the front.
+TEST(CodePageLastCharacter, ALeadByteAtTheEndIsLoneOnlyWhenItBeginsACharacter) {
+  const CodePage code_page = CodePage::Japanese();
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t last_start;
+    bool lone_lead;
+  };
+  const std::string lead = "\x81";  // a lead byte that is also a valid second byte
+  const Case cases[] = {
+      {"empty", "", std::string::npos, false},
+      {"plain", "abc", 2, false},
+      {"a lead byte alone", lead, 0, true},
+      {"a lead byte after plain text", "ab" + lead, 2, true},
+      {"two lead bytes make one character", lead + lead, 0, false},
+      {"three lead bytes: the third is alone", lead + lead + lead, 2, true},
+      {"a character whose second byte is plain", "x" + kHyo, 1, false},
+      {"a character whose second byte is above 0x7F", kA, 0, false},
+      {"a lead byte before a NUL is a character of its own", lead + std::string(1, '\0'), 1, false},
+      {"a lead byte, a NUL, a lead byte", lead + std::string(1, '\0') + lead, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(code_page.LastCharStart(c.text), c.last_start);
+    EXPECT_EQ(code_page.EndsInLoneLead(c.text), c.lone_lead);
+  }
+  // UTF-8 has no lead bytes: nothing ends in one.
+  EXPECT_FALSE(CodePage::Utf8().EndsInLoneLead(lead));
+}
+
 }  // namespace
 }  // namespace q4t

@@ -98,5 +98,80 @@ TEST(ProfileEntriesTest, LongSectionWithDuplicatesKeepsTheFirstValue) {
   EXPECT_EQ(entries[153], (std::pair<std::string, std::string>{"k3", "v3"}));
 }
 
+// Set through a walk writes what Set writes, whatever was edited between the walk and the write:
+// on every fixture's every section, keys listed (in other letter case, padded, duplicated), keys
+// removed or written since the walk, comments and names that are not there.
+TEST(ProfileEntriesTest, SetThroughAWalkWritesWhatSetWrites) {
+  using namespace std::string_literals;
+  CodePage code_page = CodePage::Japanese();
+  std::vector<std::string> texts = {
+      "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n[t \0z]\r\nk=in t\r\n[t]\r\nk=1\r\n"s,
+      "[d]\r\nx=1\r\nX=2\r\ny=3\r\n\r\n[e]\r\n"s};
+  std::string long_section = "[s]\r\n";
+  for (int i = 0; i < 60; ++i)
+    long_section += "k" + std::to_string(i % 40) + "=v" + std::to_string(i) + "\r\n";
+  texts.push_back(long_section);
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(Q4T_SOURCE_DIR) + "/tests/profile/fixtures")) {
+    if (e.path().extension() != ".ini") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    texts.push_back(bytes.str());
+  }
+  for (const std::string& text : texts) {
+    const Profile parsed = Profile::Parse(text, code_page);
+    std::vector<std::string> sections = parsed.SectionNames();
+    sections.push_back("not there");
+    for (const std::string& section : sections) {
+      SCOPED_TRACE("[" + section + "] of " + text.substr(0, 40));
+      std::vector<std::string> listed = parsed.KeyNames(section);
+      // Each script: what is written through the walk, after what is done plainly first.
+      struct Step {
+        enum { Walked, Plain, Remove } how;
+        std::string key, value;
+      };
+      std::vector<std::vector<Step>> scripts = {
+          {{Step::Walked, "absent", "1"}, {Step::Walked, "ABSENT", "2"}},
+          {{Step::Plain, "fresh", "1"}, {Step::Walked, "Fresh", "2"}},
+          {{Step::Walked, ";c", "3"}, {Step::Walked, " padded\t", "4"}, {Step::Walked, "k\0tail"s, "5"}},
+      };
+      for (const std::string& key : listed) {
+        std::string upper = key;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        scripts.push_back({{Step::Walked, key, "new"}, {Step::Walked, " " + upper + " ", "newer"}});
+        scripts.push_back({{Step::Remove, key, ""}, {Step::Walked, key, "back"}});
+        scripts.push_back({{Step::Plain, upper, "plain"}, {Step::Walked, key, "walked\0cut"s}});
+      }
+      for (const auto& script : scripts) {
+        Profile plain = Profile::Parse(text, code_page), walked_into = Profile::Parse(text, code_page);
+        const SectionEntries walked = walked_into.Section(section);
+        for (const Step& step : script) {
+          switch (step.how) {
+            case Step::Walked:
+              plain.Set(section, step.key, step.value);
+              walked_into.Set(walked, step.key, step.value);
+              break;
+            case Step::Plain:
+              plain.Set(section, step.key, step.value);
+              walked_into.Set(section, step.key, step.value);
+              break;
+            case Step::Remove:
+              plain.RemoveKey(section, step.key);
+              walked_into.RemoveKey(section, step.key);
+              break;
+          }
+        }
+        EXPECT_EQ(walked_into.Serialize(), plain.Serialize()) << script.back().key;
+      }
+    }
+  }
+  // A walk of another profile is only a name: the section is looked up in the profile written to.
+  Profile a = Profile::Parse("[s]\r\nk=1\r\n", code_page),
+          b = Profile::Parse("[x]\r\n[s]\r\nj=1\r\nk=2\r\n", code_page);
+  b.Set(a.Section("s"), "k", "3");
+  EXPECT_EQ(b.Serialize(), "[x]\r\n[s]\r\nj=1\r\nk=3\r\n");
+}
+
 }  // namespace
 }  // namespace q4t
