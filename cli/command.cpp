@@ -80,7 +80,8 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     command.outcome = std::move(outcome);
     command.exit_code = code;
     command.messages = reporter.messages();
-    if (o.json) host.Write(Stream::Out, JsonReport(command, code_page));
+    if (o.json)
+      WriteJsonReport(command, code_page, [&](std::string_view piece) { host.Write(Stream::Out, piece); });
     return code;
   };
 

@@ -1,7 +1,10 @@
 #include "cli/json_report.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
+#include "cli/json_writer.h"
 #include "conversion/installation_names.h"
 #include "conversion/outcome_terms.h"
 #include "platform/text.h"
@@ -23,38 +26,58 @@ bool IsFullPath(const std::string& path) {
   return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 
-void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
+// The top-level members: those held whole, and the lists with a row per user, written row by row
+// (JsonWriter) so that the object of a run of 100,000 users is never held whole.
+struct JsonObject {
+  json whole;
+  std::map<std::string, Rows> lists;
+
+  void Add(const std::string& name, Rows rows) {
+    whole[name] = json::array();  // keeps the member's place among the others
+    lists[name] = std::move(rows);
+  }
+};
+
+void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
+  json& j = o.whole;
   auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
-  auto full = [&](const std::string& ansi) { return InFolder(c.folder, text(ansi)); };
+  // Kept by the lists written later, so by value.
+  auto full = [text, folder = c.folder](const std::string& ansi) { return InFolder(folder, text(ansi)); };
   j["state"] = c.probe ? json(StateName(c.probe->state)) : json(nullptr);
   j["resumed_switch"] = c.run && c.run->resumed_switch;
   j["looks_like_utf8"] = c.run && c.run->looks_like_utf8;
-  json converted = json::array(), skipped = json::array(), copies = json::array(), errors = json::array();
   // As for a revert: a run not carried out lists nothing.
-  if (c.run && c.run->outcome != RunOutcome::Cancelled) {
-    for (const WrittenUser& u : c.run->converted) {
-      json e{{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}};
-      if (!u.data_file.empty()) e["data_file"] = text(u.data_file);
-      if (!u.own_data_file.empty()) e["own_data_file"] = text(u.own_data_file);
-      converted.push_back(e);
-    }
-    for (const SkippedUser& s : c.run->skipped)
-      skipped.push_back({{"user", text(s.user_id)},
-                         {"reason", SkipReasonName(s.reason)},
-                         {"message", SkipReasonText(s.reason)}});
-    for (const CopyProblem& p : c.run->copy_problems)
-      copies.push_back({{"user", text(p.user_id)},
-                        {"source", text(p.source)},
-                        {"target", text(p.target)},
-                        {"reason", CopyFailureName(p.reason)},
-                        {"message", CopyFailureText(p.reason)},
-                        {"detail", p.detail}});
-    for (const Error& e : c.run->write_errors)
+  const RunReport* run = c.run && c.run->outcome != RunOutcome::Cancelled ? c.run : nullptr;
+  o.Add("converted", [=](const auto& row) {
+    if (run)
+      for (const WrittenUser& u : run->converted) {
+        json e{{"user", text(u.user_id)}, {"settings_file", full(u.settings_file)}};
+        if (!u.data_file.empty()) e["data_file"] = text(u.data_file);
+        if (!u.own_data_file.empty()) e["own_data_file"] = text(u.own_data_file);
+        row(e);
+      }
+  });
+  o.Add("skipped", [=](const auto& row) {
+    if (run)
+      for (const SkippedUser& s : run->skipped)
+        row({{"user", text(s.user_id)},
+             {"reason", SkipReasonName(s.reason)},
+             {"message", SkipReasonText(s.reason)}});
+  });
+  o.Add("copy_problems", [=](const auto& row) {
+    if (run)
+      for (const CopyProblem& p : run->copy_problems)
+        row({{"user", text(p.user_id)},
+             {"source", text(p.source)},
+             {"target", text(p.target)},
+             {"reason", CopyFailureName(p.reason)},
+             {"message", CopyFailureText(p.reason)},
+             {"detail", p.detail}});
+  });
+  json errors = json::array();
+  if (run)
+    for (const Error& e : run->write_errors)
       errors.push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
-  }
-  j["converted"] = converted;
-  j["skipped"] = skipped;
-  j["copy_problems"] = copies;
   j["errors"] = errors;
   // A change another program made during the switch, which only the backup held after it.
   json late{
@@ -74,9 +97,11 @@ void AddConversion(json& j, const CommandReport& c, unsigned code_page) {
   j["late_change"] = late;
 }
 
-void AddRevert(json& j, const CommandReport& c, unsigned code_page) {
+void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
+  json& j = o.whole;
   auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
-  auto full = [&](const std::string& ansi) { return InFolder(c.folder, text(ansi)); };
+  // Kept by the lists written later, so by value.
+  auto full = [text, folder = c.folder](const std::string& ansi) { return InFolder(folder, text(ansi)); };
   const RevertReport* r = c.revert_report;
   // The lists say what was done (a dry run: what would be); a run that was not carried out
   // (cancelled, no terminal to ask on) did nothing, and says so with empty lists.
@@ -85,40 +110,48 @@ void AddRevert(json& j, const CommandReport& c, unsigned code_page) {
       acted && !r->kept_backup_path.empty() ? json(full(r->kept_backup_path)) : json(nullptr);
   j["finishing_interrupted_revert"] = acted && r->finishing;
   j["switched"] = r && r->switched;
-  json reverted = json::array(), kept = json::array(), left = json::array(), copies = json::array(),
-       marker = json::array(), changed = json::array(), errors = json::array();
-  if (acted) {
-    for (const RevertedUser& u : r->reverted)
-      reverted.push_back({{"user", text(u.user_id)},
-                          {"settings_file", full(u.settings_file)},
-                          {"added", u.added},
-                          {"changed", u.changed}});
-    for (const KeptUser& u : r->kept)
-      kept.push_back({{"user", text(u.user_id)},
-                      {"reason", KeptReasonName(u.reason)},
-                      {"message", KeptUserText(u)},
-                      {"detail", u.detail}});
-    for (const LeftAloneFile& f : r->left_alone)
-      left.push_back({{"file", full(f.file)},
-                      {"reason", LeftAloneReasonName(f.reason)},
-                      {"message", LeftAloneReasonText(f.reason)},
-                      {"detail", f.detail}});
-    for (const DataCopyUser& u : r->data_copies)
-      copies.push_back({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
-  }
+  const RevertReport* done = acted ? r : nullptr;
+  o.Add("reverted", [=](const auto& row) {
+    if (done)
+      for (const RevertedUser& u : done->reverted)
+        row({{"user", text(u.user_id)},
+             {"settings_file", full(u.settings_file)},
+             {"added", u.added},
+             {"changed", u.changed}});
+  });
+  o.Add("kept", [=](const auto& row) {
+    if (done)
+      for (const KeptUser& u : done->kept)
+        row({{"user", text(u.user_id)},
+             {"reason", KeptReasonName(u.reason)},
+             {"message", KeptUserText(u)},
+             {"detail", u.detail}});
+  });
+  o.Add("left_alone", [=](const auto& row) {
+    if (done)
+      for (const LeftAloneFile& f : done->left_alone)
+        row({{"file", full(f.file)},
+             {"reason", LeftAloneReasonName(f.reason)},
+             {"message", LeftAloneReasonText(f.reason)},
+             {"detail", f.detail}});
+  });
+  o.Add("data_copies", [=](const auto& row) {
+    if (done)
+      for (const DataCopyUser& u : done->data_copies)
+        row({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
+  });
+  o.Add("changed_files", [=](const auto& row) {
+    if (r)
+      for (const std::string& path : r->changed_files) row(full(path));
+  });
+  json marker = json::array(), errors = json::array();
   if (r) {
     for (const std::string& line : r->marker_extra) marker.push_back(text(line));
-    for (const std::string& path : r->changed_files) changed.push_back(full(path));
     if (r->error)
       errors.push_back(
           {{"operation", r->error->operation}, {"path", full(r->error->path)}, {"detail", r->error->detail}});
   }
-  j["reverted"] = reverted;
-  j["kept"] = kept;
-  j["left_alone"] = left;
-  j["data_copies"] = copies;
   j["marker_content"] = marker;
-  j["changed_files"] = changed;
   j["errors"] = errors;
 }
 
@@ -130,8 +163,10 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder + kSeparator + name;
 }
 
-std::string JsonReport(const CommandReport& c, unsigned code_page) {
-  json j;
+void WriteJsonReport(const CommandReport& c, unsigned code_page,
+                     const std::function<void(std::string_view)>& write) {
+  JsonObject o;
+  json& j = o.whole;
   j["mode"] = c.revert ? "revert" : "convert";
   j["outcome"] = c.outcome;
   j["exit_code"] = c.exit_code;
@@ -140,10 +175,23 @@ std::string JsonReport(const CommandReport& c, unsigned code_page) {
   j["backup_file"] = InFolder(c.folder, kBackupFileName);
   j["messages"] = c.messages;
   if (c.revert)
-    AddRevert(j, c, code_page);
+    AddRevert(o, c, code_page);
   else
-    AddConversion(j, c, code_page);
-  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    AddConversion(o, c, code_page);
+  JsonWriter out(write);
+  out.Text("{");
+  bool first = true;
+  for (const auto& [name, value] : j.items()) {
+    out.Text(first ? "\n  " : ",\n  ");
+    first = false;
+    out.Value(name, 1);
+    out.Text(": ");
+    if (auto list = o.lists.find(name); list != o.lists.end())
+      out.List(list->second, 1);
+    else
+      out.Value(value, 1);
+  }
+  out.Text("\n}\n");
 }
 
 }  // namespace q4t::cli

@@ -2,7 +2,9 @@
 // refusals included. Its fields are documented in the README's table, which the tests read.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/outcomes.h"
@@ -22,9 +24,10 @@ struct CommandReport {
   const RevertReport* revert_report = nullptr;
 };
 
-// `code_page` is that of the names inside the reports; paths in them that are relative to the
-// folder are given in full.
-std::string JsonReport(const CommandReport& report, unsigned code_page);
+// Hands the object to `write` in pieces, in order. `code_page` is that of the names inside the
+// reports; paths in them that are relative to the folder are given in full.
+void WriteJsonReport(const CommandReport& report, unsigned code_page,
+                     const std::function<void(std::string_view)>& write);
 
 // `name` inside `folder` (both UTF-8), unless `name` is a full path already.
 std::string InFolder(const std::string& folder, const std::string& name);

@@ -421,6 +421,8 @@ TEST(CliTableTest, EveryRow) {
       const json j = json::parse(ran.out, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
       ExpectAsDocumented(j, ran.code);
+      // Written list by list, it is laid out exactly as the whole object dumped at once.
+      EXPECT_EQ(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ran.out);
       if (j["outcome"] != "usage_error" &&
           row.args.find("{F}") != std::string::npos) {  // else no folder is named
         EXPECT_EQ(j["folder"], folder);
