@@ -19,6 +19,7 @@ void Document::Parse() {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
       key_at_.push_back(static_cast<std::uint32_t>(pos));
+      key_span_.push_back(PackSpan(text_.data() + pos, line));
       if (wide) key_at_high_.push_back(static_cast<std::uint32_t>(std::uint64_t{pos} >> 32));
       ++sections_.back().key_count;
     }
@@ -28,7 +29,17 @@ void Document::Parse() {
   }
   file_keys_ = static_cast<std::uint32_t>(key_at_.size());
   if (key_at_.capacity() > key_at_.size() + key_at_.size() / 4) key_at_.shrink_to_fit();
+  if (key_span_.capacity() > key_span_.size() + key_span_.size() / 4) key_span_.shrink_to_fit();
   if (key_at_high_.capacity() > key_at_high_.size() + key_at_high_.size() / 4) key_at_high_.shrink_to_fit();
+}
+
+std::uint16_t Document::PackSpan(const char* at, const Line& line) {
+  const std::size_t name = line.name.size(), value = line.value.size();
+  if (line.name.data() != at || line.value.data() != at + name + 1) return kUnpacked;
+  if (name >= (std::size_t{1} << (16 - kValueBits)) || value > kValueMask) return kUnpacked;
+  // The one shape that packs to kUnpacked itself (a 63-byte name, a 1,023-byte value) is read
+  // again like any other: correct, only slower.
+  return static_cast<std::uint16_t>(name << kValueBits | value);
 }
 
 // Adds the section `name` read at `header`; indexes it and answers true unless an earlier one
