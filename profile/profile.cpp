@@ -80,9 +80,12 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
 bool Profile::HasKeys(std::string_view section) const {
   std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return false;
-  for (std::uint32_t k : impl_->doc.KeysOf(s))
-    if (!ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name))) return true;
-  return false;
+  // Every key is visited, but only the names up to the first that is no comment are read.
+  bool found = false;
+  impl_->doc.VisitKeys(s, [&](std::uint32_t k) {
+    found = found || !ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name));
+  });
+  return found;
 }
 
 std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {

@@ -18,6 +18,7 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   for (const std::string& key : p.KeyNames(section))
     expected.emplace_back(key, p.GetString(section, key, ""));
   EXPECT_EQ(p.Entries(section), expected) << "section [" << section << "]";
+  EXPECT_EQ(p.HasKeys(section), !expected.empty()) << "section [" << section << "]";
   const SectionEntries walked = p.Section(section);
   using Owned = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Owned(walked.list().begin(), walked.list().end()), expected);
@@ -76,9 +77,9 @@ TEST(ProfileEntriesTest, FindAnswersAsValueForNamesALookupTrims) {
   using namespace std::string_literals;
   const std::string text =
       "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n"
-      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n"s;
+      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n[comments only]\r\n;a=1\r\n;b=2\r\n"s;
   Profile p = Profile::Parse(text, CodePage::Japanese());
-  for (const std::string& section : {"s"s, "t "s, "t"s}) ExpectSameAsKeyByKey(p, section);
+  for (const std::string& section : {"s"s, "t "s, "t"s, "comments only"s}) ExpectSameAsKeyByKey(p, section);
   const SectionEntries s = p.Section("s");
   EXPECT_EQ(s.Find("ab"), std::optional<std::string_view>("second"));
   EXPECT_EQ(s.Find(";c"), std::optional<std::string_view>("comment"));
