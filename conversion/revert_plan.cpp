@@ -42,20 +42,24 @@ bool NamesDataCopy(const std::string& value, const std::string& user_id, const C
 std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::size_t backup_sections,
                                        std::vector<std::string> names) {
   const unsigned code_page = context.code_page.id();
-  if (names.empty()) return {};
-  FoldSet backup_users;
-  const std::vector<std::string> sections = context.settings.SectionNames();
-  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i)
-    backup_users.insert(FoldCaseKey(sections[i], code_page));
   const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
   const std::u16string suffix = FoldCaseKey(UserFileSuffix(), code_page);
   std::vector<std::pair<std::u16string, std::string>> keyed;
   for (std::string& name : names) {
     std::u16string key = FoldCaseKey(name, code_page);
-    if (key == settings || !key.ends_with(suffix)) continue;
-    if (backup_users.contains(key.substr(0, key.size() - suffix.size()))) continue;
-    keyed.emplace_back(std::move(key), std::move(name));
+    if (key != settings && key.ends_with(suffix)) keyed.emplace_back(std::move(key), std::move(name));
   }
+  // The backup's users are folded only when there is a file to hold them against: after the
+  // plan, the names listed again rarely hold a new .ini file.
+  if (keyed.empty()) return {};
+  FoldSet backup_users;
+  const std::vector<std::string> sections = context.settings.SectionNames();
+  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i)
+    backup_users.insert(FoldCaseKey(sections[i], code_page));
+  std::erase_if(keyed, [&](const auto& entry) {
+    const std::u16string& key = entry.first;
+    return backup_users.contains(key.substr(0, key.size() - suffix.size()));
+  });
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> sorted;
   for (auto& [key, name] : keyed) sorted.push_back(std::move(name));

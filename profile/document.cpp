@@ -9,8 +9,28 @@ Document::Document(WorkingText text, const CodePage& code_page)
   Parse();
 }
 
+namespace {
+
+// A key line is rarely shorter than this: the tables of a small file are sized once, and those
+// of a large one grow from a few thousand entries as before.
+constexpr std::size_t kBytesPerKeyGuess = 16;
+constexpr std::size_t kSlack = 4096;
+
+// Gives back a table's unused room once it is more than a quarter of it and more than a few
+// thousand entries; a small file's few spare entries are not worth a second allocation.
+template <typename T>
+void ShrinkIfWasteful(std::vector<T>& table) {
+  const std::size_t spare = table.capacity() - table.size();
+  if (spare > table.size() / 4 && spare > kSlack) table.shrink_to_fit();
+}
+
+}  // namespace
+
 // One pass over the lines: sections are recorded and indexed as they come, keys recorded.
 void Document::Parse() {
+  const std::size_t keys_guess = std::min(text_.size() / kBytesPerKeyGuess, kSlack) + 8;
+  key_at_.reserve(keys_guess);
+  key_span_.reserve(keys_guess);
   bool shadowed = true;  // lines before the first section belong to none and are never read
   const bool wide = text_.size() > UINT32_MAX;
   for (std::size_t pos = 0; pos < text_.size();) {
@@ -19,6 +39,7 @@ void Document::Parse() {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
     } else if (line.kind == LineKind::Key && !shadowed) {
       key_at_.push_back(static_cast<std::uint32_t>(pos));
+      key_span_.push_back(PackSpan(text_.data() + pos, line));
       if (wide) key_at_high_.push_back(static_cast<std::uint32_t>(std::uint64_t{pos} >> 32));
       ++sections_.back().key_count;
     }
@@ -27,8 +48,18 @@ void Document::Parse() {
     pos = bounds.next;
   }
   file_keys_ = static_cast<std::uint32_t>(key_at_.size());
-  if (key_at_.capacity() > key_at_.size() + key_at_.size() / 4) key_at_.shrink_to_fit();
-  if (key_at_high_.capacity() > key_at_high_.size() + key_at_high_.size() / 4) key_at_high_.shrink_to_fit();
+  ShrinkIfWasteful(key_at_);
+  ShrinkIfWasteful(key_span_);
+  ShrinkIfWasteful(key_at_high_);
+}
+
+std::uint16_t Document::PackSpan(const char* at, const Line& line) {
+  const std::size_t name = line.name.size(), value = line.value.size();
+  if (line.name.data() != at || line.value.data() != at + name + 1) return kUnpacked;
+  if (name >= (std::size_t{1} << (16 - kValueBits)) || value > kValueMask) return kUnpacked;
+  // The one shape that packs to kUnpacked itself (a 63-byte name, a 1,023-byte value) is read
+  // again like any other: correct, only slower.
+  return static_cast<std::uint16_t>(name << kValueBits | value);
 }
 
 // Adds the section `name` read at `header`; indexes it and answers true unless an earlier one

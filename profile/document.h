@@ -50,7 +50,14 @@ class Document {
   }
   // How many keys KeysOf(s) lists at most (removed keys still count).
   std::uint32_t KeyCount(std::uint32_t s) const;
-  Line KeyLine(std::uint32_t k) const { return LineAt(KeyRef(k)); }
+  Line KeyLine(std::uint32_t k) const {
+    if (k < key_span_.size() && key_span_[k] != kUnpacked && !KeyWritten(k)) {
+      const char* at = text_.data() + KeyOffset(k);
+      const std::size_t name = key_span_[k] >> kValueBits, value = key_span_[k] & kValueMask;
+      return {LineKind::Key, {at, name}, {at + name + 1, value}};
+    }
+    return LineAt(KeyRef(k));
+  }
 
   // As WritePrivateProfileStringA: replaces the key's line or adds one, adding the section
   // when it is missing.
@@ -78,6 +85,16 @@ class Document {
     std::uint32_t hash = 0;
     std::uint64_t insert_at = 0;  // written keys go here: just after its last non-blank line
   };
+
+  // A key line's name and value, kept from the parse so that no walk or lookup takes the line
+  // apart again: for a line of the shape "name=value" (the name at the line's start, the value
+  // just after the '='), the name's length in the high 6 bits and the value's in the low 10,
+  // two bytes a key. Any other line (white space at the start or around the '=', a longer name
+  // or value) is kUnpacked, and read again when asked for.
+  static constexpr unsigned kValueBits = 10;
+  static constexpr std::uint16_t kValueMask = (1u << kValueBits) - 1;
+  static constexpr std::uint16_t kUnpacked = 0xFFFF;
+  static std::uint16_t PackSpan(const char* at, const Line& line);
 
   void Parse();
   bool OpenSection(std::uint64_t header, std::string_view name);
@@ -116,6 +133,7 @@ class Document {
   // every file that fits in 32 bits and still has its full offset in one that does not.
   std::vector<std::uint32_t> key_at_;
   std::vector<std::uint32_t> key_at_high_;
+  std::vector<std::uint16_t> key_span_;  // by key read from the file: see PackSpan
   std::uint32_t file_keys_ = 0;
   std::vector<std::uint32_t> written_key_section_;  // section of each key written since
   // The line in written_ of each key, by key, kNone for a line of the file not replaced: sized

@@ -80,9 +80,12 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
 bool Profile::HasKeys(std::string_view section) const {
   std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return false;
-  for (std::uint32_t k : impl_->doc.KeysOf(s))
-    if (!ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name))) return true;
-  return false;
+  // Every key is visited, but only the names up to the first that is no comment are read.
+  bool found = false;
+  impl_->doc.VisitKeys(s, [&](std::uint32_t k) {
+    found = found || !ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name));
+  });
+  return found;
 }
 
 std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_view section) const {
@@ -127,6 +130,7 @@ SectionEntries Profile::Section(std::string_view section) const {
     // Each listed name as the file has it: the entries' own for a file read as it is.
     std::vector<std::string_view> converted_names;
     auto name_at = [&](std::size_t i) { return ansi ? out.entries_[i].first : converted_names[i]; };
+    std::uint64_t hashes_seen[4] = {};
     doc.VisitKeys(s, [&](std::uint32_t k) {
       const ini::Line line = doc.KeyLine(k);
       const std::string_view name = CutAtNul(line.name);
@@ -135,11 +139,18 @@ SectionEntries Profile::Section(std::string_view section) const {
       // The first key of the name answers for every key of that name: the first-wins rule.
       std::uint32_t first = k;
       if (count <= ini::kScanLimit) {
-        for (std::size_t i = 0; i < out.listed_.size(); ++i)
-          if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
-            first = out.listed_[i].key;
-            break;
-          }
+        // Most names are new to their section: a bit for the top byte of each hash listed so
+        // far says so without comparing it with every name before it.
+        const auto top = static_cast<unsigned>(hash >> 56);
+        const std::uint64_t bit = std::uint64_t{1} << (top & 63);
+        if (hashes_seen[top >> 6] & bit) {
+          for (std::size_t i = 0; i < out.listed_.size(); ++i)
+            if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
+              first = out.listed_[i].key;
+              break;
+            }
+        }
+        hashes_seen[top >> 6] |= bit;
       } else {
         first = doc.FindKey(s, name);
       }

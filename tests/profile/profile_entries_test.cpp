@@ -18,6 +18,7 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   for (const std::string& key : p.KeyNames(section))
     expected.emplace_back(key, p.GetString(section, key, ""));
   EXPECT_EQ(p.Entries(section), expected) << "section [" << section << "]";
+  EXPECT_EQ(p.HasKeys(section), !expected.empty()) << "section [" << section << "]";
   const SectionEntries walked = p.Section(section);
   using Owned = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Owned(walked.list().begin(), walked.list().end()), expected);
@@ -76,9 +77,9 @@ TEST(ProfileEntriesTest, FindAnswersAsValueForNamesALookupTrims) {
   using namespace std::string_literals;
   const std::string text =
       "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n"
-      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n"s;
+      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n[comments only]\r\n;a=1\r\n;b=2\r\n"s;
   Profile p = Profile::Parse(text, CodePage::Japanese());
-  for (const std::string& section : {"s"s, "t "s, "t"s}) ExpectSameAsKeyByKey(p, section);
+  for (const std::string& section : {"s"s, "t "s, "t"s, "comments only"s}) ExpectSameAsKeyByKey(p, section);
   const SectionEntries s = p.Section("s");
   EXPECT_EQ(s.Find("ab"), std::optional<std::string_view>("second"));
   EXPECT_EQ(s.Find(";c"), std::optional<std::string_view>("comment"));
@@ -171,6 +172,74 @@ TEST(ProfileEntriesTest, SetThroughAWalkWritesWhatSetWrites) {
           b = Profile::Parse("[x]\r\n[s]\r\nj=1\r\nk=2\r\n", code_page);
   b.Set(a.Section("s"), "k", "3");
   EXPECT_EQ(b.Serialize(), "[x]\r\n[s]\r\nj=1\r\nk=3\r\n");
+}
+
+// A key line's name and value are kept from the parse in a compact form that holds short
+// names and values written as "name=value"; every other line is read again when asked for.
+// Both kinds, at the edges of what the compact form holds, answer the same before and after
+// edits to the lines around them, and after the file is written out and read again.
+TEST(ProfileEntriesTest, KeysOfEveryLengthAndShapeAnswerTheirValues) {
+  struct Case {
+    std::string line, name, value;
+  };
+  auto plain = [](std::size_t name_size, std::size_t value_size, char tag) {
+    std::string name = std::string(1, tag) + std::string(name_size - 1, 'n');
+    std::string value(value_size, 'v');
+    return Case{name + "=" + value, name, value};
+  };
+  std::vector<Case> cases = {
+      plain(1, 0, 'a'),
+      plain(62, 1022, 'b'),
+      plain(63, 1023, 'c'),
+      plain(63, 1022, 'd'),
+      plain(62, 1023, 'e'),
+      plain(64, 1, 'f'),
+      plain(1, 1024, 'g'),
+      plain(200, 70000, 'h'),
+      {" lead=1", "lead", "1"},
+      {"gap =2", "gap", "2"},
+      {"after= 3", "after", "3"},
+      {"trail=4 \t", "trail", "4"},
+      {"quoted=\"5\"", "quoted", "5"},
+      {"spaced = \"6 \" ", "spaced", "6 "},
+      {"blank=   ", "blank", ""},
+      {"cut=7\0tail", "cut", "7"},
+      {"=empty name", "", "empty name"},
+  };
+  cases.back().line = "=empty name";
+  cases[cases.size() - 2].line = std::string("cut=7\0tail", 10);
+  std::string text = "[s]\r\n";
+  for (const Case& c : cases) text += c.line + "\r\n";
+  text += "[t]\r\nother=1\r\n";
+
+  auto expect_answers = [&](const Profile& p, const std::string& when) {
+    SCOPED_TRACE(when);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const Case& c : cases) {
+      if (c.name == "edited") continue;
+      expected.emplace_back(c.name, c.value);
+      EXPECT_EQ(p.Value("s", c.name), std::optional<std::string>(c.value)) << c.name.substr(0, 8);
+    }
+    std::vector<std::pair<std::string, std::string>> walked;
+    const SectionEntries section = p.Section("s");
+    for (const auto& [key, value] : section.list())
+      if (key != "edited") walked.emplace_back(key, value);
+    EXPECT_EQ(walked, expected);
+  };
+  const CodePage code_page = CodePage::Japanese();
+  Profile p = Profile::Parse(text, code_page);
+  expect_answers(p, "as read");
+  // Edits before, between and after them: a value replaced with a longer one, a key removed, a
+  // key added, a section added.
+  p.Set("s", "a", "a much longer value than the line had");
+  cases[0].value = "a much longer value than the line had";
+  p.RemoveKey("s", "gap");
+  cases.erase(cases.begin() + 9);
+  p.Set("s", "edited", "x");
+  p.Set("u", "k", "y");
+  expect_answers(p, "after edits");
+  EXPECT_EQ(p.Value("t", "other"), std::optional<std::string>("1"));
+  expect_answers(Profile::Parse(p.Serialize(), code_page), "written out and read again");
 }
 
 }  // namespace
