@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -89,6 +89,7 @@ class PosixFileSystem final : public SystemFileSystem {
   std::map<std::string, std::string> unsynced_;
   // Folders where unnamed files turned out not to work: asked once, not once per file.
   std::unordered_set<std::string> no_unnamed_files_;
+  std::string temp_leaf_;  // the temporary name of the file being created, its buffer kept
 };
 
 Result<NativeName> PosixFileSystem::FindExisting(const std::string& path, const char* operation) {
@@ -174,10 +175,19 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& f
   if (!dir) return ErrnoError(errno, "list", folder);
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir)) {
-    struct stat st;
-    const std::string native = found->path + "/" + entry->d_name;
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    auto wide = Utf8ToUtf16(entry->d_name);
+    // The entry's type comes with it on most file systems; a link (followed, as open follows
+    // it) or an entry of unknown type is asked about.
+    if (entry->d_type != DT_REG) {
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      struct stat st;
+      const std::string native = found->path + "/" + entry->d_name;
+      if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    }
+    const std::string_view utf8 = entry->d_name;
+    auto wide =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+            ? Result<std::u16string>(std::u16string(utf8.begin(), utf8.end()))
+            : Utf8ToUtf16(utf8);
     auto name = wide ? Utf16ToAnsi(*wide, code_page_) : Result<std::string>(wide.error());
     if (name) names.push_back(std::move(*name));
   }
@@ -238,17 +248,17 @@ Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::str
     if (e == 0) e = fill(fd.get());
     if (e == 0) {
       // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
-      char self[40];
-      std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
-      if (::linkat(AT_FDCWD, self, AT_FDCWD, target.path.c_str(), AT_SYMLINK_FOLLOW) != 0) e = errno;
+      if (::linkat(AT_FDCWD, posix::ProcSelfFd(fd.get()).data(), AT_FDCWD, target.path.c_str(),
+                   AT_SYMLINK_FOLLOW) != 0)
+        e = errno;
     }
     if (e == 0) e = fd.Close();
     if (e == 0) {
       Wrote(target, path);
       // What an interrupted run that had to use the temporary name left there goes too.
-      if (names_.MayHold(target.folder, target.leaf + kTempSuffix) &&
-          ::unlink((target.path + kTempSuffix).c_str()) == 0)
-        names_.Removed(target.folder, target.leaf + kTempSuffix);
+      temp_leaf_.assign(target.leaf).append(kTempSuffix);
+      if (names_.MayHold(target.folder, temp_leaf_) && ::unlink((target.path + kTempSuffix).c_str()) == 0)
+        names_.Removed(target.folder, temp_leaf_);
       return Status::Ok();
     }
     if (e == EEXIST) names_.Created(target.folder, target.leaf);  // another program was quicker
