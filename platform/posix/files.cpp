@@ -36,6 +36,15 @@ bool MeansNoUnnamedFiles(int code) {
          code == ENOSYS;
 }
 
+#ifdef O_TMPFILE
+// Errors of linkat(AT_EMPTY_PATH) that mean this kernel does not let this process name a file by
+// its descriptor (ENOENT is how kernels before 6.10 refuse a process without the capability);
+// /proc may still do it. A folder that is gone gives ENOENT too, and /proc then says so.
+bool MeansNoLinkByDescriptor(int code) {
+  return code == ENOENT || code == EPERM || code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
+}
+#endif
+
 // Errors of renameat2() that mean it cannot rename without replacing here.
 bool MeansNoRenameNoReplace(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP; }
 
@@ -78,6 +87,11 @@ class PosixFileSystem final : public SystemFileSystem {
   // or clean up. Elsewhere a temporary file is renamed without replacing.
   Status CreateNoReplace(const NativeName& target, const std::string& path, mode_t mode,
                          const char* operation, const std::function<int(int)>& fill);
+  // Gives the unnamed file open as `fd` the name `target` unless that name is taken: 0 or an
+  // errno. By the descriptor itself where the kernel lets the process that opened the file do
+  // that (Linux 6.10 on; before, only with CAP_DAC_READ_SEARCH): it spares the kernel a walk
+  // through /proc for every file. Elsewhere through /proc/self/fd.
+  int LinkUnnamed(int fd, const std::string& target);
   // Gives the finished temporary file the target's name unless that name is taken.
   Status PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path,
                         const char* operation);
@@ -89,6 +103,8 @@ class PosixFileSystem final : public SystemFileSystem {
   std::map<std::string, std::string> unsynced_;
   // Folders where unnamed files turned out not to work: asked once, not once per file.
   std::unordered_set<std::string> no_unnamed_files_;
+  // Whether linkat(AT_EMPTY_PATH) may still work here: asked once, not once per file.
+  bool link_by_descriptor_ = true;
   std::string temp_leaf_;  // the temporary name of the file being created, its buffer kept
 };
 
@@ -246,12 +262,7 @@ Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::str
     Fd fd(::open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     int e = fd.valid() ? 0 : errno;
     if (e == 0) e = fill(fd.get());
-    if (e == 0) {
-      // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
-      if (::linkat(AT_FDCWD, posix::ProcSelfFd(fd.get()).data(), AT_FDCWD, target.path.c_str(),
-                   AT_SYMLINK_FOLLOW) != 0)
-        e = errno;
-    }
+    if (e == 0) e = LinkUnnamed(fd.get(), target.path);
     if (e == 0) e = fd.Close();
     if (e == 0) {
       Wrote(target, path);
@@ -279,6 +290,20 @@ Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::str
   if (placed) Wrote(target, path);
   return placed;
 }
+
+#ifdef O_TMPFILE
+int PosixFileSystem::LinkUnnamed(int fd, const std::string& target) {
+  // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
+  if (link_by_descriptor_) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (!MeansNoLinkByDescriptor(errno)) return errno;
+    link_by_descriptor_ = false;
+  }
+  if (::linkat(AT_FDCWD, posix::ProcSelfFd(fd).data(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno;
+  return 0;
+}
+#endif
 
 Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target,
                                        const std::string& path, const char* operation) {
