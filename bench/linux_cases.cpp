@@ -94,14 +94,20 @@ ParseResult MeasureParse(const BenchOptions& o, int users) {
   return {users, settings.size(), best.wall};
 }
 
+// The peak of converting a fresh installation whose settings file is `settings`.
+Result<long> ConversionPeakOf(const BenchOptions& o, const Installation& at, const std::string& settings,
+                              int users) {
+  if (Status s = at.Reset(settings); !s) return s.error();
+  return PeakOf(o, at, "convert", users);
+}
+
 Result<MemoryResult> MeasureMemory(const BenchOptions& o, int users) {
   MemoryResult m;
   m.users = users;
   Installation at{o.dir / "memory"};
   const std::string settings = SettingsFile(users);
   m.bytes = settings.size();
-  if (Status s = at.Reset(settings); !s) return s.error();
-  auto convert = PeakOf(o, at, "convert", users);
+  auto convert = ConversionPeakOf(o, at, settings, users);
   if (!convert) return convert.error();
   m.convert_kib = *convert;
   if (o.Runs(Part::Revert)) {
@@ -112,8 +118,7 @@ Result<MemoryResult> MeasureMemory(const BenchOptions& o, int users) {
   }
   const std::string keyless = KeylessSettingsFile(users);
   m.keyless_bytes = keyless.size();
-  if (Status s = at.Reset(keyless); !s) return s.error();
-  auto keyless_peak = PeakOf(o, at, "convert", users);
+  auto keyless_peak = ConversionPeakOf(o, at, keyless, users);
   if (!keyless_peak) return keyless_peak.error();
   m.keyless_kib = *keyless_peak;
   if (Status s = at.Remove(); !s) return s.error();

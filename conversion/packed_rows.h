@@ -20,12 +20,26 @@
 namespace q4t {
 
 // Which members of a row are packed: `kTexts`, every std::string member, and `kCode` where the
-// row has one enum member (kept as its value, which must fit in 32 bits). A member not named is
-// not kept: a row type with one added must name it here, or it reads back empty.
+// row has one enum member (kept as its value, which must fit in 32 bits). A member not named would
+// not be kept and would read back empty, so PackedRows refuses to compile for a row type with a
+// member its layout does not name.
 template <class Row>
 struct PackedLayout;
 
 namespace packed {
+
+// How many members the aggregate `Row` has: the most values it can be brace-initialised from.
+struct AnyMember {
+  template <class T>
+  operator T() const;
+};
+template <class Row, class... Members>
+constexpr std::size_t MemberCount() {
+  if constexpr (requires { Row{Members{}..., AnyMember{}}; })
+    return MemberCount<Row, Members..., AnyMember>();
+  else
+    return sizeof...(Members);
+}
 
 void PutCount(std::string& out, std::size_t n);
 std::size_t TakeCount(const char*& at);
@@ -39,6 +53,8 @@ void TakeText(const char*& at, std::string& previous);
 template <class Row>
 class PackedRows {
   using Layout = PackedLayout<Row>;
+  static_assert(packed::MemberCount<Row>() == Layout::kTexts.size() + (requires { Layout::kCode; } ? 1 : 0),
+                "every member of the row must be named in its PackedLayout");
 
  public:
   class Iterator {

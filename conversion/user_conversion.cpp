@@ -76,18 +76,23 @@ bool IsTheFileItself(const ConversionContext& context, const std::string& source
   return same.ok() && *same;  // not known to be the same: the copy is tried, and tells
 }
 
+// `where` is the section's name or its walk: both overloads below write the same way.
+template <class Where>
+void SetExactly(Profile& file, const Where& where, std::string_view key, std::string_view value) {
+  if (!ValueMayLoseItsEnds(value)) return file.Set(where, key, value);
+  file.Set(where, key, ExactValue(key, value, file.code_page()));
+}
+
 }  // namespace
 
 void SetValueExactly(Profile& file, const std::string& section, std::string_view key,
                      std::string_view value) {
-  if (!ValueMayLoseItsEnds(value)) return file.Set(section, key, value);
-  file.Set(section, key, ExactValue(key, value, file.code_page()));
+  SetExactly(file, section, key, value);
 }
 
 void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_view key,
                      std::string_view value) {
-  if (!ValueMayLoseItsEnds(value)) return file.Set(walked, key, value);
-  file.Set(walked, key, ExactValue(key, value, file.code_page()));
+  SetExactly(file, walked, key, value);
 }
 
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {

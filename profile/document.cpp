@@ -142,13 +142,8 @@ std::uint32_t Document::FindKey(std::uint32_t s, std::string_view name) const {
 std::vector<std::uint32_t> Document::KeysOf(std::uint32_t s) const {
   const Section& sec = sections_[s];
   std::vector<std::uint32_t> keys;
-  std::size_t added = sec.added == kNone ? 0 : added_keys_[sec.added].size();
-  keys.reserve(sec.key_count + added);
-  for (std::uint32_t k = sec.first_key; k < sec.first_key + sec.key_count; ++k)
-    if (!Gone(k)) keys.push_back(k);
-  if (added)
-    for (std::uint32_t k : added_keys_[sec.added])
-      if (!Gone(k)) keys.push_back(k);
+  keys.reserve(sec.key_count + (sec.added == kNone ? 0 : added_keys_[sec.added].size()));
+  VisitKeys(s, [&](std::uint32_t k) { keys.push_back(k); });
   return keys;
 }
 

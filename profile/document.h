@@ -3,8 +3,6 @@
 // out of the text again when asked for, so the parsed form stays small beside the file.
 // Edits are kept beside the text (replaced lines, lines added to a section, new sections) and
 // applied when the file is written out, leaving every other byte as it was.
-// Sections and keys are numbered with 32 bits: a file of more than four billion keys would
-// not fit in memory anyway.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +20,6 @@ namespace q4t::ini {
 // lines written since the file was read.
 using LineRef = std::uint64_t;
 constexpr LineRef kWritten = LineRef{1} << 63;
-constexpr std::uint32_t kNone = NameIndex::kNone;
 
 class Document {
  public:

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "profile/numbering.h"
+
 namespace q4t::ini {
 
 // Up to this many keys, a section's names are compared one by one (a scan reads no more than a
@@ -16,8 +18,6 @@ constexpr std::size_t kScanLimit = 32;
 
 class NameIndex {
  public:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
   // Room for `count` entries without growing.
   void Reserve(std::size_t count, auto hash_of) { Grow(CapacityFor(count), hash_of); }
 

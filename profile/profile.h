@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "profile/numbering.h"
 
 namespace q4t {
 
@@ -77,7 +78,7 @@ class SectionEntries {
     std::uint64_t hash;
     std::uint32_t key;
   };
-  std::uint32_t walked_section_ = 0xFFFFFFFFu;
+  std::uint32_t walked_section_ = ini::kNone;
   std::vector<Listed> listed_;
   // For a long section: the entries by their names' hashes, sorted.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> by_hash_;
