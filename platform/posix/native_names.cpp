@@ -135,10 +135,11 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
                  .operation = operation,
                  .path = path,
                  .detail = "code page " + std::to_string(code_page_) + " is not supported on this system"};
-  if (std::optional<std::string_view> leaf = LeafInLastFolder(path)) {
-    auto entry = EntryIn(last_folder_->folder, *leaf, path, operation, listing_is_enough);
+  if (const RecentFolder* recent = RecentFolderOf(path)) {
+    const std::string_view leaf = std::string_view(path).substr(recent->spelled.size());
+    auto entry = EntryIn(recent->folder, leaf, path, operation, listing_is_enough);
     if (!entry) return entry.error();
-    return NameIn(last_folder_->folder, std::move(*entry));
+    return NameIn(recent->folder, std::move(*entry));
   }
   auto start = StartOf(path, operation);
   if (!start) return start.error();
@@ -177,26 +178,33 @@ NativeName NativeNames::NameIn(const std::string& folder, Entry entry) const {
 void NativeNames::RememberFolder(std::string_view path, std::string_view leaf, const std::string& folder) {
   const auto at = static_cast<std::size_t>(leaf.data() - path.data());
   if (at < std::max<std::size_t>(longest_prefix_, 2) || !IsSeparator(path[at - 1])) return;
-  if (last_folder_ && last_folder_->spelled == path.substr(0, at)) return;
-  last_folder_ = LastFolder{.spelled = std::string(path.substr(0, at)), .folder = folder};
+  const std::string_view spelled = path.substr(0, at);
+  for (const RecentFolder& recent : recent_folders_)
+    if (recent.spelled == spelled) return;
+  if (recent_folders_.size() == kRecentFolders) recent_folders_.pop_back();
+  recent_folders_.insert(recent_folders_.begin(),
+                         RecentFolder{.spelled = std::string(spelled), .folder = folder});
 }
 
-std::optional<std::string_view> NativeNames::LeafInLastFolder(std::string_view path) const {
-  if (!last_folder_ || path.size() <= last_folder_->spelled.size() ||
-      !path.starts_with(last_folder_->spelled))
-    return std::nullopt;
-  // The spelled part ends with a separator, so the rest starts where a character does.
-  const std::string_view leaf = path.substr(last_folder_->spelled.size());
-  if (leaf == "." || leaf == ".." || FindSeparator(leaf, 0, *byte_rules_) < leaf.size()) return std::nullopt;
-  return leaf;
+const NativeNames::RecentFolder* NativeNames::RecentFolderOf(std::string_view path) const {
+  for (const RecentFolder& recent : recent_folders_) {
+    if (path.size() <= recent.spelled.size() || !path.starts_with(recent.spelled)) continue;
+    // The spelled part ends with a separator, so the rest starts where a character does.
+    const std::string_view leaf = path.substr(recent.spelled.size());
+    if (leaf == "." || leaf == ".." || FindSeparator(leaf, 0, *byte_rules_) < leaf.size()) continue;
+    return &recent;
+  }
+  return nullptr;
 }
 
 FolderListing* NativeNames::ListedIfAny(const std::string& folder) {
-  const bool last = last_folder_ && folder == last_folder_->folder;
-  if (last && last_folder_->listing) return last_folder_->listing;
+  RecentFolder* recent = nullptr;
+  for (RecentFolder& r : recent_folders_)
+    if (r.folder == folder) recent = &r;
+  if (recent && recent->listing) return recent->listing;
   auto it = listings_.find(folder.empty() ? std::string(".") : folder);
   if (it == listings_.end()) return nullptr;
-  if (last) last_folder_->listing = &it->second;
+  if (recent) recent->listing = &it->second;
   return &it->second;
 }
 

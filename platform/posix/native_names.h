@@ -57,16 +57,17 @@ class NativeNames {
     std::string leaf;  // in UTF-8, spelled as on disk where an entry was found
     bool exists;
   };
-  // The folder of the last name found: a run finds thousands of names spelled with the same
-  // folder part, and the part up to the last separator decides the folder alone.
-  struct LastFolder {
+  // A folder a name was found in lately: a run finds thousands of names spelled with the same
+  // few folder parts (the settings folder, the data folder), and the part up to the last
+  // separator decides the folder alone.
+  struct RecentFolder {
     std::string spelled;               // the path as given, up to and with its last separator
     std::string folder;                // the native folder that part leads to
     FolderListing* listing = nullptr;  // its listing, once there is one
   };
   Result<Start> StartOf(std::string_view path, const char* operation) const;
-  // The last part of `path` when the rest of it is spelled as the last folder's was.
-  std::optional<std::string_view> LeafInLastFolder(std::string_view path) const;
+  // The recent folder whose spelling `path` continues with its last part only, or nullptr.
+  const RecentFolder* RecentFolderOf(std::string_view path) const;
   void RememberFolder(std::string_view path, std::string_view leaf, const std::string& folder);
   NativeName NameIn(const std::string& folder, Entry entry) const;
   // The listing of `folder` ("" for the current one), if it has been made.
@@ -94,7 +95,9 @@ class NativeNames {
   // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;
   std::size_t longest_prefix_ = 0;  // of the mapped prefixes
-  std::optional<LastFolder> last_folder_;
+  // The few folders found last, the newest first.
+  static constexpr std::size_t kRecentFolders = 4;
+  std::vector<RecentFolder> recent_folders_;
   std::u16string key_;  // KeyOf's buffer
 };
 

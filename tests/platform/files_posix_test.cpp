@@ -130,6 +130,30 @@ TEST_F(FilesTest, AFolderFoundBeforeDecidesOnlyWhatItsSpellingDecides) {
   }
 }
 
+// Files created in two folders by turns, as a run that copies data files creates them: each
+// folder's listing answers for that folder alone, so every name taken there, in any spelling,
+// refuses the creation and no second spelling of it appears.
+TEST_F(FilesTest, CreatingInTwoFoldersByTurnsRefusesEveryNameTaken) {
+  Put("a/Taken.ini", "a");
+  Put("b/other.ini", "b");
+  ASSERT_TRUE(fs_->Exists(At("a\\x.ini")).ok());  // lists both folders
+  ASSERT_TRUE(fs_->Exists(At("b\\y.ini")).ok());
+  Files expected{{"a/Taken.ini", "a"}, {"b/other.ini", "b"}};
+  for (const std::string name : {"n1.ini", "n2.ini"}) {
+    for (const std::string folder : {"a", "b"}) {
+      ASSERT_TRUE(fs_->WriteFileNoReplace(At(folder + "\\" + name), folder + name));
+      expected[folder + "/" + name] = folder + name;
+    }
+  }
+  for (const std::string name : {"a\\TAKEN.INI", "b\\OTHER.INI", "a\\N1.INI", "b\\n2.Ini", "b\\Other.ini"}) {
+    SCOPED_TRACE(name);
+    Status again = fs_->WriteFileNoReplace(At(name), "again");
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().kind, Error::Kind::Exists);
+  }
+  EXPECT_EQ(AllFiles(), expected);
+}
+
 // The name through which a descriptor is linked names that very descriptor, whatever its
 // number of digits.
 TEST(ProcSelfFdTest, NamesTheDescriptor) {
