@@ -1,6 +1,6 @@
 #include "conversion/user_conversion.h"
 
-#include <deque>
+#include <forward_list>
 
 #include "conversion/installation_names.h"
 #include "platform/path_rules.h"
@@ -130,9 +130,11 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   // Views into the settings file's own bytes: a value as large as the file is not copied.
   SectionEntries section = context.settings.Section(plan.user_id);
   std::vector<SectionEntries::Entry>& entries = section.list();
-  std::deque<std::string> held;
+  // Where the quoted values live while `entries` points at them; empty, and so never allocated,
+  // for nearly every user.
+  std::forward_list<std::string> held;
   for (auto& [key, value] : entries)
-    if (ValueMayLoseItsEnds(value)) value = held.emplace_back(ExactValue(key, value, context.code_page));
+    if (ValueMayLoseItsEnds(value)) value = held.emplace_front(ExactValue(key, value, context.code_page));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
     out.copy_problem =

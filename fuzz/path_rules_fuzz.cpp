@@ -46,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto again = ComposePath(parts.drive, parts.dir, whole.substr(cut), "", code_page, kNoLimit);
   FUZZ_CHECK(again.ok() && *again == whole, Escape(path));
 
+  // Made in one string, the sibling is what composing the parts gives, a refusal included.
+  for (const std::size_t limit : {kNoLimit, whole.size()}) {
+    auto sibling = MakeSiblingPath(path, name, ext, code_page, limit);
+    auto composed = ComposePath(parts.drive, parts.dir, name, ext, code_page, limit);
+    FUZZ_CHECK(sibling.ok() == composed.ok() &&
+                   (sibling.ok() ? *sibling == *composed
+                                 : sibling.error().Describe() == composed.error().Describe()),
+               Escape(path) + " + " + Escape(name) + "." + Escape(ext));
+  }
+
   // A name and an extension without separators (nor a colon, which would make a drive of a
   // name composed at the start) keep the sibling in the folder.
   const std::string_view n = UpToNul(name), e = UpToNul(ext);

@@ -70,10 +70,27 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
   return path;
 }
 
+// ComposePath(SplitDriveDir(path)), made in one string: a run makes one for every user. The
+// drive and directory that SplitDriveDir takes are the bytes of `path` up to its last separator,
+// which ComposePath keeps as they are (the directory already ends in that separator).
 Result<std::string> MakeSiblingPath(std::string_view path, std::string_view name, std::string_view ext,
                                     const CodePage& code_page, std::size_t limit) {
-  const DriveDir parts = SplitDriveDir(path, code_page);
-  return ComposePath(parts.drive, parts.dir, name, ext, code_page, limit);
+  path = CutAtNul(path);
+  name = CutAtNul(name);
+  ext = CutAtNul(ext);
+  const std::size_t drive = HasDrive(path) ? 2 : 0;
+  const std::size_t last = FindLastSeparator(path.substr(drive), code_page);
+  const std::size_t folder = drive + (last == std::string_view::npos ? 0 : last + 1);
+  const bool dot = !ext.empty() && ext[0] != '.';
+  std::string sibling;
+  sibling.reserve(folder + name.size() + (dot ? 1 : 0) + ext.size());
+  sibling.append(path.substr(0, folder)).append(name);
+  if (dot) sibling += '.';
+  sibling.append(ext);
+  if (sibling.size() + 1 > limit)  // refused as ComposePath refuses it, with its words
+    return ComposePath(path.substr(0, drive), path.substr(drive, folder - drive), name, ext, code_page,
+                       limit);
+  return sibling;
 }
 
 }  // namespace q4t

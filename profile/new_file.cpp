@@ -1,6 +1,7 @@
 #include "profile/new_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "profile/line_parser.h"
@@ -56,6 +57,9 @@ std::string NewProfileBytes(std::string_view section,
   std::vector<KeyLine> lines;
   lines.reserve(entries.size());
   std::unordered_multimap<std::uint64_t, std::size_t> by_hash;  // for long sections only
+  // For short sections, a bit for each name kept so far, by its hash modulo 64: a name whose bit
+  // is clear is new, and only the others are compared with the names kept.
+  std::uint64_t kept_bits = 0;
   std::string scratch;
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, code_page);
@@ -65,8 +69,12 @@ std::string NewProfileBytes(std::string_view section,
     const std::uint64_t hash = ini::NameHash(key, code_page);
     KeyLine* same = nullptr;
     if (entries.size() <= ini::kScanLimit) {
-      for (KeyLine& line : lines)
-        if (line.hash == hash && ini::NamesEqual(line.key, key, code_page)) same = &line;
+      const std::uint64_t bit = std::uint64_t{1} << (hash & 63);
+      if (kept_bits & bit) {
+        for (KeyLine& line : lines)
+          if (line.hash == hash && ini::NamesEqual(line.key, key, code_page)) same = &line;
+      }
+      kept_bits |= bit;
     } else {
       for (auto [it, end] = by_hash.equal_range(hash); it != end && !same; ++it)
         if (ini::NamesEqual(lines[it->second].key, key, code_page)) same = &lines[it->second];
@@ -80,10 +88,21 @@ std::string NewProfileBytes(std::string_view section,
 
   std::size_t size = header.size() + kBreak.size();
   for (const KeyLine& line : lines) size += line.key.size() + 1 + line.value.size() + kBreak.size();
-  std::string out;
-  out.reserve(size);
-  out.append(header).append(kBreak);
-  for (const KeyLine& line : lines) out.append(line.key).append("=").append(line.value).append(kBreak);
+  // Written in place into a string of the final size: a file has thousands of short pieces.
+  std::string out(size, '\0');
+  char* at = out.data();
+  auto put = [&at](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  put(header);
+  put(kBreak);
+  for (const KeyLine& line : lines) {
+    put(line.key);
+    *at++ = '=';
+    put(line.value);
+    put(kBreak);
+  }
   return out;
 }
 

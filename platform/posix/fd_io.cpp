@@ -62,6 +62,21 @@ int Fd::Close() {
   return result == 0 || errno == EINTR ? 0 : errno;
 }
 
+std::array<char, 32> ProcSelfFd(int fd) {
+  constexpr std::string_view kFolder = "/proc/self/fd/";
+  std::array<char, 32> name{};
+  std::memcpy(name.data(), kFolder.data(), kFolder.size());
+  char digits[12];
+  std::size_t count = 0;
+  auto rest = static_cast<unsigned>(fd);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  std::reverse_copy(digits, digits + count, name.data() + kFolder.size());
+  return name;
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));

@@ -1,6 +1,7 @@
 // Whole-buffer reads, writes and copies on file descriptors, and errno turned into an Error.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class Fd {
  private:
   int fd_;
 };
+
+// "/proc/self/fd/N", the name through which an open descriptor is linked or reopened, with its
+// terminating NUL: made for every file a run creates, so without the cost of formatting.
+std::array<char, 32> ProcSelfFd(int fd);
 
 // Each returns 0 or the errno of the failing call.
 int WriteAll(int fd, std::string_view bytes);

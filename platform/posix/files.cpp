@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -35,6 +35,15 @@ bool MeansNoUnnamedFiles(int code) {
   return code == EISDIR || code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL || code == ENOENT ||
          code == ENOSYS;
 }
+
+#ifdef O_TMPFILE
+// Errors of linkat(AT_EMPTY_PATH) that mean this kernel does not let this process name a file by
+// its descriptor (ENOENT is how kernels before 6.10 refuse a process without the capability);
+// /proc may still do it. A folder that is gone gives ENOENT too, and /proc then says so.
+bool MeansNoLinkByDescriptor(int code) {
+  return code == ENOENT || code == EPERM || code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
+}
+#endif
 
 // Errors of renameat2() that mean it cannot rename without replacing here.
 bool MeansNoRenameNoReplace(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP; }
@@ -78,6 +87,11 @@ class PosixFileSystem final : public SystemFileSystem {
   // or clean up. Elsewhere a temporary file is renamed without replacing.
   Status CreateNoReplace(const NativeName& target, const std::string& path, mode_t mode,
                          const char* operation, const std::function<int(int)>& fill);
+  // Gives the unnamed file open as `fd` the name `target` unless that name is taken: 0 or an
+  // errno. By the descriptor itself where the kernel lets the process that opened the file do
+  // that (Linux 6.10 on; before, only with CAP_DAC_READ_SEARCH): it spares the kernel a walk
+  // through /proc for every file. Elsewhere through /proc/self/fd.
+  int LinkUnnamed(int fd, const std::string& target);
   // Gives the finished temporary file the target's name unless that name is taken.
   Status PlaceNoReplace(const std::string& temp, const NativeName& target, const std::string& path,
                         const char* operation);
@@ -89,6 +103,9 @@ class PosixFileSystem final : public SystemFileSystem {
   std::map<std::string, std::string> unsynced_;
   // Folders where unnamed files turned out not to work: asked once, not once per file.
   std::unordered_set<std::string> no_unnamed_files_;
+  // Whether linkat(AT_EMPTY_PATH) may still work here: asked once, not once per file.
+  bool link_by_descriptor_ = true;
+  std::string temp_leaf_;  // the temporary name of the file being created, its buffer kept
 };
 
 Result<NativeName> PosixFileSystem::FindExisting(const std::string& path, const char* operation) {
@@ -174,10 +191,19 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& f
   if (!dir) return ErrnoError(errno, "list", folder);
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir)) {
-    struct stat st;
-    const std::string native = found->path + "/" + entry->d_name;
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    auto wide = Utf8ToUtf16(entry->d_name);
+    // The entry's type comes with it on most file systems; a link (followed, as open follows
+    // it) or an entry of unknown type is asked about.
+    if (entry->d_type != DT_REG) {
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      struct stat st;
+      const std::string native = found->path + "/" + entry->d_name;
+      if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    }
+    const std::string_view utf8 = entry->d_name;
+    auto wide =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+            ? Result<std::u16string>(std::u16string(utf8.begin(), utf8.end()))
+            : Utf8ToUtf16(utf8);
     auto name = wide ? Utf16ToAnsi(*wide, code_page_) : Result<std::string>(wide.error());
     if (name) names.push_back(std::move(*name));
   }
@@ -236,19 +262,14 @@ Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::str
     Fd fd(::open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     int e = fd.valid() ? 0 : errno;
     if (e == 0) e = fill(fd.get());
-    if (e == 0) {
-      // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
-      char self[40];
-      std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
-      if (::linkat(AT_FDCWD, self, AT_FDCWD, target.path.c_str(), AT_SYMLINK_FOLLOW) != 0) e = errno;
-    }
+    if (e == 0) e = LinkUnnamed(fd.get(), target.path);
     if (e == 0) e = fd.Close();
     if (e == 0) {
       Wrote(target, path);
       // What an interrupted run that had to use the temporary name left there goes too.
-      if (names_.MayHold(target.folder, target.leaf + kTempSuffix) &&
-          ::unlink((target.path + kTempSuffix).c_str()) == 0)
-        names_.Removed(target.folder, target.leaf + kTempSuffix);
+      temp_leaf_.assign(target.leaf).append(kTempSuffix);
+      if (names_.MayHold(target.folder, temp_leaf_) && ::unlink((target.path + kTempSuffix).c_str()) == 0)
+        names_.Removed(target.folder, temp_leaf_);
       return Status::Ok();
     }
     if (e == EEXIST) names_.Created(target.folder, target.leaf);  // another program was quicker
@@ -269,6 +290,20 @@ Status PosixFileSystem::CreateNoReplace(const NativeName& target, const std::str
   if (placed) Wrote(target, path);
   return placed;
 }
+
+#ifdef O_TMPFILE
+int PosixFileSystem::LinkUnnamed(int fd, const std::string& target) {
+  // linkat() gives the open file a name and, unlike rename(), never takes one that exists.
+  if (link_by_descriptor_) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (!MeansNoLinkByDescriptor(errno)) return errno;
+    link_by_descriptor_ = false;
+  }
+  if (::linkat(AT_FDCWD, posix::ProcSelfFd(fd).data(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno;
+  return 0;
+}
+#endif
 
 Status PosixFileSystem::PlaceNoReplace(const std::string& temp, const NativeName& target,
                                        const std::string& path, const char* operation) {

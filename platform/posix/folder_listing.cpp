@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/ascii_case.h"
 #include "platform/text.h"
 
 namespace q4t::posix {
@@ -28,6 +29,17 @@ std::uint32_t Load32(const char* at) {
   return v;
 }
 
+// Whether the UTF-8 `name` has the key `key`. An ASCII name's key is the name upper-cased, so
+// it is compared as it is, with no key made for it.
+bool HasKey(std::string_view name, std::u16string_view key) {
+  for (unsigned char b : name)
+    if (b >= 0x80) return FoldCaseKey(name, kUtf8) == key;
+  if (name.size() != key.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (static_cast<char16_t>(AsciiUpper(name[i])) != key[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string_view FolderListing::NameAt(std::uint64_t slot) const {
@@ -49,8 +61,7 @@ FolderListing::Probe FolderListing::Locate(std::u16string_view key, std::uint32_
       if (!free) free = i;
       continue;
     }
-    if ((slot & ~kOffsetMask) == TagOf(hash) && HashAt(slot) == hash &&
-        FoldCaseKey(NameAt(slot), kUtf8) == key)
+    if ((slot & ~kOffsetMask) == TagOf(hash) && HashAt(slot) == hash && HasKey(NameAt(slot), key))
       return {i, true};
   }
 }
@@ -63,14 +74,17 @@ std::optional<std::string_view> FolderListing::Find(std::u16string_view key) con
 }
 
 void FolderListing::Add(std::string_view name, bool keep_smaller) {
+  Add(name, FoldCaseKey(name, kUtf8), keep_smaller);
+}
+
+void FolderListing::Add(std::string_view name, std::u16string_view key, bool keep_smaller) {
   if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-  const std::u16string key = FoldCaseKey(name, kUtf8);
   const std::uint32_t hash = HashOf(key);
   const Probe probe = Locate(key, hash);
   if (probe.found) {
     if (!keep_smaller || name >= NameAt(slots_[probe.slot])) return;
     slots_[probe.slot] = kErased;  // the smaller name is added below, in a slot of its own
-    return Add(name, false);
+    return Add(name, key, false);
   }
   const std::size_t at = names_.size();
   // 40 bits of offset are a terabyte of names, more than any folder lists into memory; past

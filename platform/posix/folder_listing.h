@@ -3,9 +3,9 @@
 // names: they are kept in one buffer, one after the other, and found through a table of eight
 // bytes a slot (part of the key's hash and where the name starts), not a node per name.
 //
-// A slot whose hash matches is confirmed by folding the name it points at and comparing the
-// keys themselves: two names whose keys merely share a hash are never taken for each other, and
-// a name listed is never answered absent.
+// A slot whose hash matches is confirmed on the name it points at against the key itself (an
+// ASCII name byte for byte, any other folded again): two names whose keys merely share a hash
+// are never taken for each other, and a name listed is never answered absent.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ class FolderListing {
   // `keep_smaller`, the smaller of the two names stays listed, so that of two names that differ
   // only in case, the same one is taken every time.
   void Add(std::string_view name, bool keep_smaller = false);
+  // The same, for a caller that has the name's key already.
+  void Add(std::string_view name, std::u16string_view key, bool keep_smaller = false);
   // Takes the name listed under `key` off the list, if there is one.
   void Erase(std::u16string_view key);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 
@@ -37,9 +38,11 @@ bool Present(const std::string& native) {
   return ::lstat(native.c_str(), &st) == 0;
 }
 
-// The key under which a name is found ignoring case; both sides are folded from UTF-16, so a
-// name in the settings file's code page meets its UTF-8 spelling on disk.
-std::u16string KeyOfNative(const std::string& utf8) { return FoldCaseKey(utf8, kUtf8); }
+bool IsAscii(std::string_view bytes) {
+  for (unsigned char b : bytes)
+    if (b >= 0x80) return false;
+  return true;
+}
 
 // Whether `path` begins with `prefix`, letter case and the kind of separator aside, and the
 // prefix ends at a boundary ("\\srv\share" does not take "\\srv\shared").
@@ -69,6 +72,21 @@ std::string_view ShareOf(std::string_view path, const CodePage& code_page) {
 NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map)
     : code_page_(code_page), prefix_map_(std::move(prefix_map)) {
   if (auto rules = CodePage::Get(code_page)) byte_rules_ = *rules;
+  for (const auto& [prefix, local] : prefix_map_) longest_prefix_ = std::max(longest_prefix_, prefix.size());
+}
+
+// The key under which a name is found ignoring case; both sides are folded from UTF-16, so a
+// name in the settings file's code page meets its UTF-8 spelling on disk.
+std::u16string_view NativeNames::KeyOf(std::string_view name, unsigned code_page, std::string_view suffix) {
+  if (IsAscii(name) && IsAscii(suffix)) {  // what FoldCaseKey gives an ASCII name
+    key_.resize(name.size() + suffix.size());
+    char16_t* out = key_.data();
+    for (std::string_view part : {name, suffix})
+      for (char c : part) *out++ = static_cast<char16_t>(AsciiUpper(c));
+    return key_;
+  }
+  key_ = FoldCaseKey(std::string(name).append(suffix), code_page);
+  return key_;
 }
 
 Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const char* operation) const {
@@ -117,6 +135,12 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
                  .operation = operation,
                  .path = path,
                  .detail = "code page " + std::to_string(code_page_) + " is not supported on this system"};
+  if (const RecentFolder* recent = RecentFolderOf(path)) {
+    const std::string_view leaf = std::string_view(path).substr(recent->spelled.size());
+    auto entry = EntryIn(recent->folder, leaf, path, operation, listing_is_enough);
+    if (!entry) return entry.error();
+    return NameIn(recent->folder, std::move(*entry));
+  }
   auto start = StartOf(path, operation);
   if (!start) return start.error();
   const std::vector<std::string_view> parts = PartsOf(start->rest, *byte_rules_);
@@ -134,12 +158,54 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
   const std::string& folder = **found;
   auto entry = EntryIn(folder, parts.back(), path, operation, listing_is_enough);
   if (!entry) return entry.error();
-  name.path = Join(folder, entry->leaf);
+  RememberFolder(path, parts.back(), folder);
+  return NameIn(folder, std::move(*entry));
+}
+
+NativeName NativeNames::NameIn(const std::string& folder, Entry entry) const {
+  NativeName name;
+  name.path = Join(folder, entry.leaf);
   name.folder = folder.empty() ? "." : folder;
-  name.leaf = std::move(entry->leaf);
-  name.exists = entry->exists;
+  name.leaf = std::move(entry.leaf);
+  name.exists = entry.exists;
   name.folder_exists = true;
   return name;
+}
+
+// The part before the last separator decides the folder alone when it is at least as long as
+// every mapped prefix (a prefix match cannot reach into the last part) and holds the first two
+// bytes (a drive or a share is told by them).
+void NativeNames::RememberFolder(std::string_view path, std::string_view leaf, const std::string& folder) {
+  const auto at = static_cast<std::size_t>(leaf.data() - path.data());
+  if (at < std::max<std::size_t>(longest_prefix_, 2) || !IsSeparator(path[at - 1])) return;
+  const std::string_view spelled = path.substr(0, at);
+  for (const RecentFolder& recent : recent_folders_)
+    if (recent.spelled == spelled) return;
+  if (recent_folders_.size() == kRecentFolders) recent_folders_.pop_back();
+  recent_folders_.insert(recent_folders_.begin(),
+                         RecentFolder{.spelled = std::string(spelled), .folder = folder});
+}
+
+const NativeNames::RecentFolder* NativeNames::RecentFolderOf(std::string_view path) const {
+  for (const RecentFolder& recent : recent_folders_) {
+    if (path.size() <= recent.spelled.size() || !path.starts_with(recent.spelled)) continue;
+    // The spelled part ends with a separator, so the rest starts where a character does.
+    const std::string_view leaf = path.substr(recent.spelled.size());
+    if (leaf == "." || leaf == ".." || FindSeparator(leaf, 0, *byte_rules_) < leaf.size()) continue;
+    return &recent;
+  }
+  return nullptr;
+}
+
+FolderListing* NativeNames::ListedIfAny(const std::string& folder) {
+  RecentFolder* recent = nullptr;
+  for (RecentFolder& r : recent_folders_)
+    if (r.folder == folder) recent = &r;
+  if (recent && recent->listing) return recent->listing;
+  auto it = listings_.find(folder.empty() ? std::string(".") : folder);
+  if (it == listings_.end()) return nullptr;
+  if (recent) recent->listing = &it->second;
+  return &it->second;
 }
 
 Result<std::optional<std::string>> NativeNames::FolderOf(const std::string& base,
@@ -170,10 +236,8 @@ Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::
   if (!utf8) return utf8.error();
   if (*utf8 == "..") return Entry{.leaf = std::move(*utf8), .exists = true};
   if (listing_is_enough) {
-    const std::string listed_as = folder.empty() ? "." : folder;
-    auto listed = listings_.find(listed_as);
-    if (listed != listings_.end() && listed->second.Complete() &&
-        !listed->second.Contains(FoldCaseKey(part, code_page_)))
+    FolderListing* listed = ListedIfAny(folder);
+    if (listed && listed->Complete() && !listed->Contains(KeyOf(part, code_page_)))
       return Entry{.leaf = std::move(*utf8), .exists = false};
   }
   if (Present(Join(folder, *utf8))) return Entry{.leaf = std::move(*utf8), .exists = true};
@@ -184,7 +248,7 @@ Result<NativeNames::Entry> NativeNames::EntryIn(const std::string& folder, std::
 
 std::optional<std::string> NativeNames::FindIgnoringCase(const std::string& folder, std::string_view part) {
   FolderListing& listing = ListingOf(folder.empty() ? "." : folder);
-  const std::u16string key = FoldCaseKey(part, code_page_);
+  const std::u16string_view key = KeyOf(part, code_page_);
   const std::optional<std::string_view> listed = listing.Find(key);
   if (!listed) return std::nullopt;
   std::string on_disk(*listed);
@@ -207,7 +271,7 @@ FolderListing& NativeNames::ListingOf(const std::string& folder) {
       if (entry_name == "." || entry_name == "..") continue;
       // Two names that differ only in case cannot both exist on Windows; take one of them,
       // the same one every time.
-      it->second.Add(entry_name, /*keep_smaller=*/true);
+      it->second.Add(entry_name, KeyOf(entry_name, kUtf8), /*keep_smaller=*/true);
     }
     ::closedir(dir);
   } else {
@@ -216,21 +280,20 @@ FolderListing& NativeNames::ListingOf(const std::string& folder) {
   return it->second;
 }
 
-bool NativeNames::MayHold(const std::string& folder, const std::string& leaf) const {
-  auto it = listings_.find(folder);
-  return it == listings_.end() || !it->second.Complete() || it->second.Contains(KeyOfNative(leaf));
+bool NativeNames::MayHold(const std::string& folder, std::string_view leaf) {
+  FolderListing* listing = ListedIfAny(folder);
+  return !listing || !listing->Complete() || listing->Contains(KeyOf(leaf, kUtf8));
 }
 
-void NativeNames::Created(const std::string& folder, const std::string& leaf) {
-  auto it = listings_.find(folder);
-  if (it != listings_.end()) it->second.Add(leaf);
+void NativeNames::Created(const std::string& folder, std::string_view leaf) {
+  if (FolderListing* listing = ListedIfAny(folder)) listing->Add(leaf, KeyOf(leaf, kUtf8));
 }
 
-void NativeNames::Removed(const std::string& folder, const std::string& leaf) {
-  auto it = listings_.find(folder);
-  if (it == listings_.end()) return;
-  const std::u16string key = KeyOfNative(leaf);
-  if (it->second.Find(key) == std::string_view(leaf)) it->second.Erase(key);
+void NativeNames::Removed(const std::string& folder, std::string_view leaf) {
+  FolderListing* listing = ListedIfAny(folder);
+  if (!listing) return;
+  const std::u16string_view key = KeyOf(leaf, kUtf8);
+  if (listing->Find(key) == leaf) listing->Erase(key);
 }
 
 }  // namespace q4t::posix

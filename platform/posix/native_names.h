@@ -41,11 +41,11 @@ class NativeNames {
 
   // Whether `folder` may hold an entry `leaf` (UTF-8): false only when a listing of the folder
   // says it does not.
-  bool MayHold(const std::string& folder, const std::string& leaf) const;
+  bool MayHold(const std::string& folder, std::string_view leaf);
 
   // Keep the remembered folder listings true to what this object itself did.
-  void Created(const std::string& folder, const std::string& leaf);
-  void Removed(const std::string& folder, const std::string& leaf);
+  void Created(const std::string& folder, std::string_view leaf);
+  void Removed(const std::string& folder, std::string_view leaf);
 
  private:
   struct Start {
@@ -57,7 +57,24 @@ class NativeNames {
     std::string leaf;  // in UTF-8, spelled as on disk where an entry was found
     bool exists;
   };
+  // A folder a name was found in lately: a run finds thousands of names spelled with the same
+  // few folder parts (the settings folder, the data folder), and the part up to the last
+  // separator decides the folder alone.
+  struct RecentFolder {
+    std::string spelled;               // the path as given, up to and with its last separator
+    std::string folder;                // the native folder that part leads to
+    FolderListing* listing = nullptr;  // its listing, once there is one
+  };
   Result<Start> StartOf(std::string_view path, const char* operation) const;
+  // The recent folder whose spelling `path` continues with its last part only, or nullptr.
+  const RecentFolder* RecentFolderOf(std::string_view path) const;
+  void RememberFolder(std::string_view path, std::string_view leaf, const std::string& folder);
+  NativeName NameIn(const std::string& folder, Entry entry) const;
+  // The listing of `folder` ("" for the current one), if it has been made.
+  FolderListing* ListedIfAny(const std::string& folder);
+  // FoldCaseKey of `name` in `code_page`, in a buffer kept for the purpose: an ASCII name, as
+  // nearly every name in a run, is folded here without converting or allocating.
+  std::u16string_view KeyOf(std::string_view name, unsigned code_page, std::string_view suffix = {});
   Result<std::string> ToUtf8(std::string_view part, const std::string& path, const char* operation) const;
   // The folder that `parts` lead to from `base`, or nullopt when one on the way is missing.
   // A folder once found is remembered: a run touches thousands of files in the same few.
@@ -77,6 +94,11 @@ class NativeNames {
   std::unordered_map<std::string, FolderListing> listings_;
   // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;
+  std::size_t longest_prefix_ = 0;  // of the mapped prefixes
+  // The few folders found last, the newest first.
+  static constexpr std::size_t kRecentFolders = 4;
+  std::vector<RecentFolder> recent_folders_;
+  std::u16string key_;  // KeyOf's buffer
 };
 
 }  // namespace q4t::posix

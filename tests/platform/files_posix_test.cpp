@@ -1,10 +1,18 @@
 // What only the POSIX file system does: follow Windows drives and shares to local folders,
 // keep the spelling already on disk, remember folder listings, and sync in one go.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <string>
+
+#include "platform/posix/fd_io.h"
 
 #include "tests/support/files_fixture.h"
 
@@ -69,6 +77,102 @@ TEST_F(PrefixMapTest, UnmappedDriveNamesTheDrive) {
   auto share = fs_->Exists("\\\\nas\\users\\x.kvt");
   ASSERT_FALSE(share.ok());
   EXPECT_NE(share.error().detail.find("\"\\\\nas\\users\""), std::string::npos) << share.error().detail;
+}
+
+// A name spelled with the folder part of a name found before is looked for in that name's folder
+// without finding the folder again; where the rest of the name still decides the folder (a longer
+// mapped prefix, a drive's colon, a separator, "..", a second byte 0x5C) it must land exactly
+// where it lands when nothing was found before.
+TEST_F(FilesTest, AFolderFoundBeforeDecidesOnlyWhatItsSpellingDecides) {
+  const std::string root = folder_.root().string();
+  const FileSystemOptions with_sub{932, {{"D:\\Data\\Sub", root + "/sub"}, {"D:", root + "/d"}}};
+  const FileSystemOptions drive_only{932, {{"D:", root + "/d"}}};
+  const FileSystemOptions unmapped{932, {}};
+  Put("d/Data/keep", "");
+  Put("d/Data/\xe8\xa1\xa8x.ini", "");   // 表x.ini
+  Put("d/Data/\xe8\xa1\xa8/x.ini", "");  // 表/x.ini
+  Put("sub/keep", "");
+  const struct {
+    const FileSystemOptions& options;
+    std::string first;
+    std::string then;
+    std::optional<bool> exists;  // nullopt: refused as an unmapped drive
+  } cases[] = {
+      {with_sub, "D:\\Data\\a.ini", "D:\\Data\\keep", true},
+      {with_sub, "D:\\Data\\a.ini", "D:\\Data\\KEEP", true},
+      {with_sub, "D:\\Data\\a.ini", "D:\\Data\\Sub", true},  // the folder root/sub itself
+      {with_sub, "D:\\Data\\a.ini", "D:\\Data\\Sub\\keep", true},
+      {with_sub, "D:\\Data\\a.ini", "D:\\Data\\..", true},
+      {drive_only, "D:\\Data\\a.ini", "D:\\Data\\" + kHyo + "x.ini", true},
+      {drive_only, "D:\\Data\\a.ini", "D:\\Data\\" + kHyo + "\\x.ini", true},
+      {drive_only, "D:\\Data\\a.ini", "D:\\Data\\" + kHyo + "\\y.ini", false},
+      {with_sub, "D:\\Data\\Sub\\a.ini", "D:\\Data\\Sub\\keep", true},
+      {drive_only, "D:\\Data\\a.ini", "D:\\Data\\Sub", false},
+      {drive_only, "\\tmp", "\\:keep", std::nullopt},
+      {unmapped, "\\tmp", "\\:keep", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " then " + c.then);
+    for (const bool found_before : {false, true}) {
+      Reopen(c.options);
+      if (found_before) {
+        ASSERT_TRUE(fs_->Exists(c.first).ok());
+      }
+      auto exists = fs_->Exists(c.then);
+      if (!c.exists) {
+        ASSERT_FALSE(exists.ok()) << found_before;
+        EXPECT_EQ(exists.error().kind, Error::Kind::NotFound) << found_before;
+      } else {
+        ASSERT_TRUE(exists.ok()) << found_before << ": " << exists.error().Describe();
+        EXPECT_EQ(*exists, *c.exists) << found_before;
+      }
+    }
+  }
+}
+
+// Files created in two folders by turns, as a run that copies data files creates them: each
+// folder's listing answers for that folder alone, so every name taken there, in any spelling,
+// refuses the creation and no second spelling of it appears.
+TEST_F(FilesTest, CreatingInTwoFoldersByTurnsRefusesEveryNameTaken) {
+  Put("a/Taken.ini", "a");
+  Put("b/other.ini", "b");
+  ASSERT_TRUE(fs_->Exists(At("a\\x.ini")).ok());  // lists both folders
+  ASSERT_TRUE(fs_->Exists(At("b\\y.ini")).ok());
+  Files expected{{"a/Taken.ini", "a"}, {"b/other.ini", "b"}};
+  for (const std::string name : {"n1.ini", "n2.ini"}) {
+    for (const std::string folder : {"a", "b"}) {
+      ASSERT_TRUE(fs_->WriteFileNoReplace(At(folder + "\\" + name), folder + name));
+      expected[folder + "/" + name] = folder + name;
+    }
+  }
+  for (const std::string name : {"a\\TAKEN.INI", "b\\OTHER.INI", "a\\N1.INI", "b\\n2.Ini", "b\\Other.ini"}) {
+    SCOPED_TRACE(name);
+    Status again = fs_->WriteFileNoReplace(At(name), "again");
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().kind, Error::Kind::Exists);
+  }
+  EXPECT_EQ(AllFiles(), expected);
+}
+
+// The name through which a descriptor is linked names that very descriptor, whatever its
+// number of digits.
+TEST(ProcSelfFdTest, NamesTheDescriptor) {
+  TempFolder folder;
+  const std::string file = (folder.root() / "named").string();
+  posix::Fd opened(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  ASSERT_TRUE(opened.valid());
+  for (const int wanted : {0, 7, 10, 99, 100, 1000}) {
+    SCOPED_TRACE(wanted);
+    // The lowest free number from `wanted` on: 0 when standard input is closed, else above it.
+    posix::Fd fd(::fcntl(opened.get(), F_DUPFD_CLOEXEC, wanted));
+    ASSERT_TRUE(fd.valid()) << std::strerror(errno);
+    const std::array<char, 32> name = posix::ProcSelfFd(fd.get());
+    EXPECT_EQ(std::string(name.data()), "/proc/self/fd/" + std::to_string(fd.get()));
+    char target[4096];
+    const ssize_t n = ::readlink(name.data(), target, sizeof target);
+    ASSERT_GT(n, 0) << std::strerror(errno);
+    EXPECT_EQ(std::string(target, static_cast<std::size_t>(n)), file);
+  }
 }
 
 TEST_F(FilesTest, TheSpellingOnDiskIsKept) {

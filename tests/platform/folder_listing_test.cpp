@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/text.h"
 
 namespace q4t::posix {
@@ -86,6 +92,35 @@ TEST(FolderListingTest, ManyNamesAddedAndTakenOff) {
   for (int i = 0; i < kNames; ++i)
     if (gone[static_cast<std::size_t>(i)]) listing.Add(name(i));
   for (int i = 0; i < kNames; ++i) EXPECT_EQ(listing.Find(Key(name(i))), name(i));
+}
+
+// Two names whose keys share the hash the table is built on: each is confirmed on its own name,
+// so neither is ever found for the other, in any letter case.
+TEST(FolderListingTest, NamesSharingAHashStayApart) {
+  auto name = [](int i) { return "n" + std::to_string(i) + ".ini"; };
+  auto hash = [](std::u16string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(key));
+  };
+  std::unordered_map<std::uint32_t, int> seen;
+  std::optional<std::pair<int, int>> pair;
+  for (int i = 0; i < 2000000 && !pair; ++i)
+    if (auto [it, fresh] = seen.try_emplace(hash(Key(name(i))), i); !fresh) pair = {{it->second, i}};
+  ASSERT_TRUE(pair.has_value()) << "no two names share a hash";
+  seen.clear();
+  const std::string first = name(pair->first), second = name(pair->second);
+  std::string second_upper = second;
+  for (char& c : second_upper) c = AsciiUpper(c);
+
+  FolderListing listing;
+  listing.Add(first);
+  EXPECT_FALSE(listing.Contains(Key(second)));
+  EXPECT_FALSE(listing.Contains(Key(second_upper)));
+  listing.Add(second);
+  EXPECT_EQ(listing.Find(Key(first)), first);
+  EXPECT_EQ(listing.Find(Key(second_upper)), second);
+  listing.Erase(Key(first));
+  EXPECT_FALSE(listing.Contains(Key(first)));
+  EXPECT_EQ(listing.Find(Key(second)), second);
 }
 
 }  // namespace

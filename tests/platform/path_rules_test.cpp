@@ -120,6 +120,10 @@ TEST(MakeSiblingPath, ReplacesNameAndExtensionBesideThePath) {
        "C:\\" + kHyo + "\\" + kSo + "\\KumoTaba.ini"},
       {"dbcs user id", "D:\\Data\\shared.kvt", kHyo + kA, "kvt", "D:\\Data\\" + kHyo + kA + ".kvt"},
       {"lone lead byte in the old name", "C:\\a\\\x95", "u001", "kvt", "C:\\a\\u001.kvt"},
+      {"no extension", "C:\\a\\x.ini", "u001", "", "C:\\a\\u001"},
+      {"dbcs 0x5C ending the old name", "C:\\a\\" + kHyo, "u001", "kvt", "C:\\a\\u001.kvt"},
+      {"what follows a NUL", std::string("C:\\a\\x.ini\0D:\\b\\", 16), std::string("u001\0x", 6),
+       std::string("kvt\0\\", 5), "C:\\a\\u001.kvt"},
   };
   const CodePage code_page = CodePage::Japanese();
   for (const auto& c : cases) {
