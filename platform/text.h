@@ -25,7 +25,8 @@ std::string AnsiToUtf8ForDisplay(std::string_view ansi, unsigned code_page);
 
 // Case-insensitive key of a name, the way Windows file systems compare names: the name in
 // UTF-16, upper-cased for ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic and full-width
-// Latin letters. Names that do not decode fall back to their bytes with ASCII upper-cased.
+// Latin letters. A name that does not decode is keyed by its raw bytes, unfolded (a trail byte
+// may look like an ASCII letter), so it equals only itself.
 std::u16string FoldCaseKey(std::string_view ansi, unsigned code_page);
 
 }  // namespace q4t
