@@ -1,7 +1,6 @@
 #include "profile/new_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "profile/line_parser.h"
@@ -91,10 +90,8 @@ std::string NewProfileBytes(std::string_view section,
   // Written in place into a string of the final size: a file has thousands of short pieces.
   std::string out(size, '\0');
   char* at = out.data();
-  auto put = [&at](std::string_view piece) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-  };
+  // std::copy, not memcpy: an empty piece may have no data pointer at all.
+  auto put = [&at](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
   put(header);
   put(kBreak);
   for (const KeyLine& line : lines) {
