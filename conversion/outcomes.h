@@ -182,6 +182,14 @@ struct DataCopyUser {
   std::string file_path;
 };
 
+// A key of a per-user file whose value (or name) the single-user file's encoding cannot hold, a
+// character of UTF-16 or UTF-8 that the code page lacks: the key keeps the former file's value.
+struct NotCarriedKey {
+  std::string user_id;
+  std::string key;            // in the code page, a character it lacks shown as '?'
+  std::string settings_file;  // the per-user file it is in
+};
+
 struct RevertReport {
   RevertOutcome outcome = RevertOutcome::NoSettingsFile;
   std::string settings_path;
@@ -191,6 +199,11 @@ struct RevertReport {
   std::vector<KeptUser> kept;
   std::vector<LeftAloneFile> left_alone;
   std::vector<DataCopyUser> data_copies;
+  std::vector<NotCarriedKey> not_carried;
+  // Per-user files without a byte-order mark that look like UTF-8 (the former file does not):
+  // carried as the code page reads them, as Windows reads them, so their non-ASCII text
+  // becomes other characters.
+  std::vector<std::string> looks_like_utf8;
   std::vector<std::string> marker_extra;  // what KumoTaba.ini holds besides the marker
   std::vector<std::string> changed_files;
   std::optional<Error> error;  // for Failed, BackupUnreadable

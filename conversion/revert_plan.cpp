@@ -10,6 +10,8 @@
 #include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
+#include "profile/file_encoding.h"
+#include "profile/new_file.h"
 
 namespace q4t {
 
@@ -115,10 +117,60 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
   return !gone.empty() || !set.empty();
 }
 
+// CarryBack for a former file or a per-user file with a byte-order mark: names and values are
+// taken as each file stores them and recoded into the former file's encoding, so that a
+// character one holds and the code page lacks is neither turned into '?' on the way nor
+// written where it becomes another. A key whose name or value the former file cannot hold
+// keeps the former value and goes into `not_held`, in the code page. A `file` without the
+// user's section gets it, at the end.
+bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& user_file,
+                     std::vector<std::string>& not_held) {
+  const ini::Encoding to = file.encoding(), from = user_file.encoding();
+  const unsigned code_page = file.code_page().id();
+  // An ID is text of the code page (others are never converted), so it recodes.
+  const std::string section = ini::Recode(user_id, ini::Encoding::Ansi, to, code_page).value_or(user_id);
+  auto shown = [&](std::string_view key) { return ini::ToAnsi(key, from, code_page); };
+  // Every question asked of the walks before the first edit moves what they point at.
+  const SectionEntries was = file.Section(user_id, Profile::Form::Stored);
+  const SectionEntries is = user_file.Section(user_id, Profile::Form::Stored);
+  std::vector<std::string> gone;
+  for (const auto& [key, value] : was.list()) {
+    if (IsMarker(user_id, key)) continue;
+    // A name the per-user file cannot hold cannot have been taken out of it either.
+    if (auto theirs = ini::Recode(key, to, from, code_page); theirs && !is.Find(*theirs))
+      gone.emplace_back(key);
+  }
+  std::vector<std::pair<std::string, std::string>> set;
+  std::vector<std::string_view> taken;  // a key listed twice carries its first value once
+  for (const auto& [key, value] : is.list()) {
+    if (IsMarker(user_id, key)) continue;
+    if (std::any_of(taken.begin(), taken.end(), [&](std::string_view t) { return is.SameKey(t, key); }))
+      continue;
+    taken.push_back(key);
+    auto own_key = ini::Recode(key, from, to, code_page), own_value = ini::Recode(value, from, to, code_page);
+    if (!own_key || !own_value) {
+      not_held.push_back(shown(key));
+      continue;
+    }
+    if (was.Find(*own_key) == *own_value) continue;
+    set.emplace_back(*own_key, *own_value);
+  }
+  for (const std::string& key : gone) file.RemoveStoredKey(section, key);
+  for (const auto& [key, value] : set)
+    file.SetStored(section, key,
+                   ValueMayLoseItsEnds(value) ? ExactValue(key, value, file.stored_code_page()) : value);
+  return !gone.empty() || !set.empty();
+}
+
 class Planner {
  public:
   Planner(const ConversionContext& context, Profile& single_user, RevertReport& report, RevertPlan& plan)
-      : context_(context), single_user_(single_user), report_(report), plan_(plan) {}
+      : context_(context), single_user_(single_user), report_(report), plan_(plan) {
+    // Where the former file looks like UTF-8 too, the conversion said so already, and the
+    // per-user files come back as they went.
+    warn_utf8_ = context.code_page.id() != CodePage::Utf8().id() &&
+                 !ini::LooksLikeUtf8WithoutMark(context.settings.SourceBytes());
+  }
 
   void PlanUserOfBackup(const std::string& id, FoldSet& seen);
   void PlanOtherFile(const std::string& name, FoldSet& seen);
@@ -139,6 +191,17 @@ class Planner {
   Profile& single_user_;
   RevertReport& report_;
   RevertPlan& plan_;
+  bool warn_utf8_ = false;
+  // Whether either file has a byte-order mark: then its text is carried as stored.
+  bool Marked(const Profile& user_file) const {
+    return single_user_.encoding() != ini::Encoding::Ansi || user_file.encoding() != ini::Encoding::Ansi;
+  }
+  bool CarryStored(const std::string& id, const Profile& user_file, const std::string& path) {
+    std::vector<std::string> not_held;
+    const bool changed = CarryBackStored(single_user_, id, user_file, not_held);
+    for (std::string& key : not_held) report_.not_carried.push_back({id, std::move(key), path});
+    return changed;
+  }
 };
 
 std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
@@ -150,6 +213,7 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
     return std::nullopt;
   }
   plan_.watched.push_back({path, *bytes});
+  if (warn_utf8_ && ini::LooksLikeUtf8WithoutMark(*bytes)) report_.looks_like_utf8.push_back(path);
   return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
@@ -181,7 +245,8 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
-  bool changed = CarryBack(single_user_, id, before, *user_file, now);
+  bool changed = Marked(*user_file) ? CarryStored(id, *user_file, *path)
+                                    : CarryBack(single_user_, id, before, *user_file, now);
   report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
@@ -204,8 +269,12 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   const SectionEntries now = user_file->Section(id);
   if (now.empty()) return leave(LeftAloneReason::NoKeys);
   NoteDataCopy(id, single_user_.Section(id), now);
-  for (const auto& [key, value] : now.list())
-    if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
+  if (Marked(*user_file)) {
+    CarryStored(id, *user_file, path);
+  } else {
+    for (const auto& [key, value] : now.list())
+      if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
+  }
   report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
 }
 

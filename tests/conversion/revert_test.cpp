@@ -111,6 +111,14 @@ TEST_F(RevertTest, RoundTrips) {
        {},
        {},
        {}},
+      {"a settings file in UTF-16: characters the code page lacks go and come back",
+       Utf16Le(u"[u001]\r\nN=caf\u00e9\r\nOld=1\r\n"),
+       false,
+       [](TempFolder& d) { d.Write("u001.ini", Utf16Le(u"[u001]\r\nN=cr\u00e8me \U0001F600\r\nOld=1\r\n")); },
+       Utf16Le(u"[u001]\r\nN=cr\u00e8me \U0001F600\r\nOld=1\r\n"),
+       {},
+       {},
+       {}},
       {"the user Default",
        "[Default]\r\nMU=0\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n",
        false,
@@ -382,6 +390,55 @@ TEST_F(RevertTest, ANewFileNamedLikeAUserAddedSinceStopsTheSwitch) {
     GTEST_SKIP() << "names here ignore letter case";
   EXPECT_EQ(r.outcome, RevertOutcome::FilesChanged);
   EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), code_page).GetInt("Default", "MU", 0), 1);
+}
+
+// A per-user file an editor saved again in UTF-16 or UTF-8: a value the former file's code page
+// cannot hold keeps the former value, with the user and key named; a file that looks like UTF-8
+// is taken in as Windows reads it, and said so.
+TEST_F(RevertTest, TextTheFormerFileCannotHoldIsNamed) {
+  const std::string yamada_utf8 = "\xE5\xB1\xB1\xE7\x94\xB0";  // 山田
+  const struct {
+    const char* name;
+    std::string user_file;
+    std::string reverted;
+    std::vector<std::string> not_carried;  // keys
+    bool looks_like_utf8;
+  } cases[] = {
+      {"UTF-16 with a character the code page lacks",
+       Utf16Le(u"[u001]\r\nN=caf\u00e9\r\nA=2\r\n"),
+       "[u001]\r\nN=Suzuki\r\nA=2\r\n",
+       {"N"},
+       false},
+      {"UTF-16 that the code page holds",
+       Utf16Le(u"[u001]\r\nN=\u5c71\u7530\r\nA=2\r\n"),
+       "[u001]\r\nN=\x8E\x52\x93\x63\r\nA=2\r\n",
+       {},
+       false},
+      {"UTF-8 without a mark",
+       "[u001]\r\nN=" + yamada_utf8 + "\r\nA=1\r\n",
+       "[u001]\r\nN=" + yamada_utf8 + "\r\nA=1\r\n",
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    dir.Write("KumoTaba.ini", "[u001]\r\nN=Suzuki\r\nA=1\r\n");
+    ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+    dir.Write("u001.ini", c.user_file);
+    RevertReport r = Revert();
+    ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), c.reverted);
+    std::vector<std::string> keys;
+    for (const NotCarriedKey& k : r.not_carried) {
+      keys.push_back(k.key);
+      EXPECT_EQ(k.user_id, "u001");
+      EXPECT_NE(last_text.find("u001 : " + k.key), std::string::npos) << last_text;
+    }
+    EXPECT_EQ(keys, c.not_carried);
+    EXPECT_EQ(r.looks_like_utf8.size(), c.looks_like_utf8 ? 1u : 0u);
+    if (c.looks_like_utf8) EXPECT_NE(last_text.find("UTF-8"), std::string::npos) << last_text;
+  }
 }
 
 TEST_F(RevertTest, UnreadableOrSectionlessPerUserFilesKeepTheBackupsSection) {
