@@ -29,7 +29,7 @@ enum class SkipReason {
   BadCharacter,   // \ / : * ? " < > | or a control character
   NotInCodePage,  // not text in the settings file's code page: no file name can be made of it
   TrailingSpaceOrDot,
-  DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+  DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, COM¹-³, LPT¹-³, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
   Duplicate,     // equal ignoring case to an ID before it in the settings file
   PathTooLong,   // a per-user path would not fit the platform's limit

@@ -346,6 +346,14 @@ std::string_view Profile::SourceBytes() const {
                                                       : std::string_view(impl_->marked_source);
 }
 
-std::string Profile::Serialize() const { return ini::EncodeFile(impl_->doc.Render(), impl_->doc.encoding()); }
+std::string Profile::Serialize(LineBreaks breaks) const {
+  std::string_view line_break = "\r\n";
+  if (breaks == LineBreaks::File) {
+    const std::string& text = impl_->doc.text();
+    const ini::LineBounds first = ini::FindLineEnd(text, 0, impl_->doc.code_page());
+    if (first.has_break) line_break = std::string_view(text).substr(first.end, first.next - first.end);
+  }
+  return ini::EncodeFile(impl_->doc.Render(line_break), impl_->doc.encoding());
+}
 
 }  // namespace q4t

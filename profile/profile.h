@@ -158,8 +158,12 @@ class Profile {
   // The bytes this profile was parsed from, unchanged by later edits.
   std::string_view SourceBytes() const;
 
+  // How the lines an edit writes end: in CR LF as WritePrivateProfileStringA ends them, or as
+  // the file's first line does (CR LF where it has no line break), so that a file written with
+  // LF or CR alone does not end up with mixed line ends.
+  enum class LineBreaks { Windows, File };
   // The file's bytes, in the encoding it was read in (ANSI, or UTF-16LE / UTF-8 with its BOM).
-  std::string Serialize() const;
+  std::string Serialize(LineBreaks breaks = LineBreaks::Windows) const;
 
   Profile(Profile&&) noexcept;
   Profile& operator=(Profile&&) noexcept;
