@@ -78,7 +78,8 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     // A file with a byte-order mark, or a name a lookup trims: asked key by key.
     bool changed = false;
     for (const auto& [key, value] : file.Entries(user_id)) {
-      if (IsMarker(user_id, key) || user_file.Value(user_id, key)) continue;
+      // A name no lookup finds in the former file (white space before a NUL) was no setting.
+      if (IsMarker(user_id, key) || user_file.Value(user_id, key) || !file.Value(user_id, key)) continue;
       file.RemoveKey(user_id, key);
       changed = true;
     }
@@ -100,7 +101,8 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     while (in_turn < was.size() && in_turn < is.size() && was[in_turn].first == is[in_turn].first) ++in_turn;
   std::vector<std::string> gone;
   for (std::size_t i = in_turn; i < was.size(); ++i)
-    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first)) gone.emplace_back(was[i].first);
+    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first) && before.Find(was[i].first))
+      gone.emplace_back(was[i].first);
   std::vector<std::pair<std::string, std::string>> set;
   for (std::size_t i = 0; i < is.size(); ++i) {
     const std::string_view key = is[i].first, value = is[i].second;
@@ -136,8 +138,9 @@ bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& u
   std::vector<std::string> gone;
   for (const auto& [key, value] : was.list()) {
     if (IsMarker(user_id, key)) continue;
-    // A name the per-user file cannot hold cannot have been taken out of it either.
-    if (auto theirs = ini::Recode(key, to, from, code_page); theirs && !is.Find(*theirs))
+    // A name the per-user file cannot hold cannot have been taken out of it either; one no lookup
+    // finds in the former file (white space before a NUL) was no setting.
+    if (auto theirs = ini::Recode(key, to, from, code_page); theirs && !is.Find(*theirs) && was.Find(key))
       gone.emplace_back(key);
   }
   std::vector<std::pair<std::string, std::string>> set;

@@ -6,6 +6,7 @@
 #include "platform/path_rules.h"
 #include "platform/text.h"
 #include "profile/file_encoding.h"
+#include "profile/line_parser.h"
 #include "profile/new_file.h"
 
 namespace q4t {
@@ -141,6 +142,16 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   const CodePage& stored = settings.stored_code_page();
   SectionEntries section = settings.Section(plan.user_id, Profile::Form::Stored);
   std::vector<SectionEntries::Entry>& entries = section.list();
+  // A name listed with white space before a NUL ("K \0x=1" lists "K ") is never found by a
+  // lookup, which trims the name it is given. Unless a key of the trimmed name answers for it,
+  // the user has no such setting, and a line "K=" would give them one: the round trip would
+  // not come back as it went.
+  std::vector<std::size_t> unfound;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (const std::string_view key = entries[i].first;
+        ini::QueryName(key, stored).size() != key.size() && !section.Find(key))
+      unfound.push_back(i);
+  for (auto at = unfound.rbegin(); at != unfound.rend(); ++at) entries.erase(entries.begin() + *at);
   // Where the quoted and recoded texts live while `entries` points at them; empty, and so never
   // allocated, for nearly every user.
   std::forward_list<std::string> held;

@@ -31,11 +31,13 @@ class RevertTest : public RunFixture {
     std::filesystem::remove_all(dir.root());
     std::filesystem::create_directories(dir.root() / "data");
   }
-  // A section's settings as the profile engine answers them, the mode marker aside.
+  // A section's settings as the profile engine answers them, the mode marker aside (and a name
+  // listed that no lookup finds, as one with white space before a NUL).
   Entries SettingsOf(const std::string& file, const std::string& section) {
     Entries entries;
-    for (const auto& [key, value] : Profile::Parse(dir.Read(file), code_page).Entries(section))
-      if (!(section == "Default" && key == "MU")) entries.emplace(key, value);
+    const Profile profile = Profile::Parse(dir.Read(file), code_page);
+    for (const auto& [key, value] : profile.Entries(section))
+      if (!(section == "Default" && key == "MU") && profile.Value(section, key)) entries.emplace(key, value);
     return entries;
   }
   // The per-user files of the folder: every .ini but the settings file.
@@ -138,6 +140,14 @@ TEST_F(RevertTest, RoundTrips) {
        {},
        {},
        {}},
+      {"a key name with white space before a NUL: no setting, and none made",
+       std::string("[u001]\r\nK \0x=1\r\nA=1\r\n", 21),
+       false,
+       [](TempFolder&) {},
+       std::string("[u001]\r\nK \0x=1\r\nA=1\r\n", 21),
+       {},
+       {},
+       {}},
       {"the user Default",
        "[Default]\r\nMU=0\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n",
        false,
@@ -176,9 +186,12 @@ TEST_F(RevertTest, RoundTrips) {
     EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::RevertConfirm, MessageId::Reverted}));
     EXPECT_EQ(dir.Read("KumoTaba.ini"), InFolder(c.reverted, dir));
     EXPECT_EQ(Probe().state, SettingsState::Ready);
-    for (const RevertedUser& u : r.reverted)
+    for (const RevertedUser& u : r.reverted) {
       EXPECT_EQ(SettingsOf("KumoTaba.ini", u.user_id), SettingsOf(u.user_id + ".ini", u.user_id))
           << u.user_id;
+      // A user's section that comes back as it went is not said to have changed.
+      if (c.reverted == c.settings) EXPECT_FALSE(u.changed) << u.user_id;
+    }
     std::vector<std::string> kept, added, copies;
     for (const KeptUser& u : r.kept) kept.push_back(u.user_id);
     for (const RevertedUser& u : r.reverted)
