@@ -195,6 +195,7 @@ class Planner {
   RevertReport& report_;
   RevertPlan& plan_;
   bool warn_utf8_ = false;
+  std::unordered_set<std::string> spelled_;  // the backup's IDs met so far, as spelt
   // Whether either file has a byte-order mark: then its text is carried as stored.
   bool Marked(const Profile& user_file) const {
     return single_user_.encoding() != ini::Encoding::Ansi || user_file.encoding() != ini::Encoding::Ansi;
@@ -221,6 +222,9 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
 }
 
 void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
+  // A section named exactly as one before it is that same user's, whom the first already stands
+  // for (Windows reads the first only): there is nothing more to carry or to say.
+  if (!spelled_.insert(id).second) return;
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
   std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
   if (!skip && !seen.insert(Fold(id)).second) skip = SkipReason::Duplicate;
