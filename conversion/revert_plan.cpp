@@ -54,13 +54,20 @@ std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::si
   // The backup's users are folded only when there is a file to hold them against: after the
   // plan, the names listed again rarely hold a new .ini file.
   if (keyed.empty()) return {};
+  // A name that is a backup user's in other letter case stays: where names keep their case, it
+  // is another file beside the user's (a disk that ignores case lists the user's file once, and
+  // PlanOtherFile knows it for the user's own).
   FoldSet backup_users;
+  std::unordered_set<std::string> own_names;
   const std::vector<std::string> sections = context.settings.SectionNames();
-  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i)
+  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i) {
     backup_users.insert(FoldCaseKey(sections[i], code_page));
+    own_names.insert(sections[i] + UserFileSuffix());
+  }
   std::erase_if(keyed, [&](const auto& entry) {
     const std::u16string& key = entry.first;
-    return backup_users.contains(key.substr(0, key.size() - suffix.size()));
+    return backup_users.contains(key.substr(0, key.size() - suffix.size())) &&
+           own_names.contains(entry.second);
   });
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> sorted;
@@ -189,6 +196,17 @@ class Planner {
       report_.data_copies.push_back({id, std::string(*path)});
   }
   std::u16string Fold(const std::string& name) const { return FoldCaseKey(name, context_.code_page.id()); }
+  // Whether `path`, named like a backup user's file in other letter case, is that very file (a
+  // disk that ignores case), read for the user already.
+  bool IsUsersOwnFile(const std::string& path, const std::string& stem) const {
+    for (const std::string& user : context_.settings.SectionNames()) {
+      if (Fold(user) != Fold(stem)) continue;
+      auto own = UserSettingsPath(context_, user);
+      auto same = own ? context_.fs.SameFile(path, *own) : Result<bool>(false);
+      return same.ok() && *same;
+    }
+    return false;
+  }
 
   const ConversionContext& context_;
   Profile& single_user_;
@@ -272,7 +290,8 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   const std::string& id = sections.front();
   if (Fold(id) != Fold(stem)) return leave(LeftAloneReason::OtherName);
   if (UnsafeIdReason(id, context_.code_page)) return leave(LeftAloneReason::UnsafeId);
-  if (!seen.insert(Fold(id)).second) return leave(LeftAloneReason::SameUserAgain);
+  if (!seen.insert(Fold(id)).second)
+    return IsUsersOwnFile(path, stem) ? void() : leave(LeftAloneReason::SameUserAgain);
   const SectionEntries now = user_file->Section(id);
   if (now.empty()) return leave(LeftAloneReason::NoKeys);
   NoteDataCopy(id, single_user_.Section(id), now);

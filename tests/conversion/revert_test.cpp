@@ -412,6 +412,27 @@ TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=saved meanwhile\r\n");
 }
 
+// Where names keep their case, a file named like a user's in other letters is another file, which
+// the revert does not take in: it says so. Where they do not, it is the user's own file.
+TEST_F(RevertTest, AFileNamedLikeAUsersInOtherCaseIsNamed) {
+  dir.Write("KumoTaba.ini", "[u002]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("U002.ini", "[U002]\r\nA=7\r\n");
+  const bool same_name = std::filesystem::equivalent(dir.root() / "u002.ini", dir.root() / "U002.ini");
+  RevertReport r = Revert();
+  ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+  if (same_name) {
+    EXPECT_TRUE(r.left_alone.empty());
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u002]\r\nA=7\r\n");
+    return;
+  }
+  ASSERT_EQ(r.left_alone.size(), 1u);
+  EXPECT_EQ(r.left_alone[0].file, dir.Path("U002.ini"));
+  EXPECT_EQ(r.left_alone[0].reason, LeftAloneReason::SameUserAgain);
+  EXPECT_NE(last_text.find("U002.ini"), std::string::npos) << last_text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u002]\r\nA=1\r\n");
+}
+
 // A user created in multi-user mode joins the file being written, but not the users of the
 // backup: another .ini file of that name in other letters (possible where names keep their
 // case), made while the revert runs, is a change like any new file.
