@@ -190,6 +190,15 @@ struct NotCarriedKey {
   std::string settings_file;  // the per-user file it is in
 };
 
+// What a per-user file holds outside its user's section (lines before it, other sections): the
+// revert carries only the section, and the file stays on disk as it is.
+struct OutsideContent {
+  std::string user_id;
+  std::string settings_file;
+  std::vector<std::string> lines;  // the first lines, trimmed
+  std::size_t more = 0;            // and how many more
+};
+
 struct RevertReport {
   RevertOutcome outcome = RevertOutcome::NoSettingsFile;
   std::string settings_path;
@@ -200,6 +209,7 @@ struct RevertReport {
   std::vector<LeftAloneFile> left_alone;
   std::vector<DataCopyUser> data_copies;
   std::vector<NotCarriedKey> not_carried;
+  std::vector<OutsideContent> outside_section;
   // Per-user files without a byte-order mark that look like UTF-8 (the former file does not):
   // carried as the code page reads them, as Windows reads them, so their non-ASCII text
   // becomes other characters.

@@ -184,6 +184,13 @@ class Planner {
 
   void PlanUserOfBackup(const std::string& id, FoldSet& seen);
   void PlanOtherFile(const std::string& name, FoldSet& seen);
+  // Content of the user's file outside the user's section, which is not carried: named.
+  void NoteOutside(const std::string& id, const Profile& user_file, const std::string& path) {
+    Profile::OtherLines outside = user_file.LinesOutside(id, kOutsideLinesNamed);
+    if (!outside.named.empty())
+      report_.outside_section.push_back({id, path, std::move(outside.named), outside.more});
+  }
+  static constexpr std::size_t kOutsideLinesNamed = 5;
 
  private:
   // Reads a per-user file and watches it; nullopt (with `error` set) when it cannot be read.
@@ -267,6 +274,7 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
     report_.kept.push_back({.user_id = id, .reason = KeptReason::NoSection});
     return;
   }
+  NoteOutside(id, *user_file, *path);
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
@@ -294,6 +302,7 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
     return IsUsersOwnFile(path, stem) ? void() : leave(LeftAloneReason::SameUserAgain);
   const SectionEntries now = user_file->Section(id);
   if (now.empty()) return leave(LeftAloneReason::NoKeys);
+  NoteOutside(id, *user_file, path);
   NoteDataCopy(id, single_user_.Section(id), now);
   if (Marked(*user_file)) {
     CarryStored(id, *user_file, path);

@@ -337,6 +337,31 @@ Profile::OtherLines Profile::LinesBesides(std::string_view section, std::string_
   return other;
 }
 
+Profile::OtherLines Profile::LinesOutside(std::string_view section, std::size_t named) const {
+  const std::string& text = impl_->doc.text();
+  const CodePage& scanned = impl_->doc.code_page();
+  const std::string wanted = impl_->Given(section);
+  OtherLines other;
+  bool in_section = false, section_seen = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [bounds, line] = ini::ParseLineAt(text, at, scanned);
+    const std::string_view whole = std::string_view(text).substr(at, bounds.end - at);
+    at = bounds.next;
+    if (line.kind == ini::LineKind::Blank) continue;
+    if (line.kind == ini::LineKind::Section) {
+      in_section = !section_seen && ini::NamesEqual(CutAtNul(line.name), wanted, scanned);
+      section_seen = section_seen || in_section;
+    }
+    if (in_section) continue;
+    if (other.named.size() < named) {
+      other.named.push_back(impl_->Answer(ini::Trim(whole, scanned)));
+    } else {
+      ++other.more;
+    }
+  }
+  return other;
+}
+
 const CodePage& Profile::code_page() const { return impl_->code_page; }
 ini::Encoding Profile::encoding() const { return impl_->doc.encoding(); }
 const CodePage& Profile::stored_code_page() const { return impl_->doc.code_page(); }

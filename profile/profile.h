@@ -148,6 +148,10 @@ class Profile {
     std::size_t more = 0;
   };
   OtherLines LinesBesides(std::string_view section, std::string_view key, std::size_t named) const;
+  // The same for the lines outside the first section `section`: what a file meant to hold that
+  // one section holds besides it (lines before the first header, other sections and their
+  // lines, a later section of the same name), blank lines left out.
+  OtherLines LinesOutside(std::string_view section, std::size_t named) const;
 
   // The ANSI code page that names and values are given and answered in.
   const CodePage& code_page() const;

@@ -376,6 +376,7 @@ RevertReport RevertWithLists() {
   r.data_copies = {{"u001", "D:\\Data\\u001.kvt"}};
   r.not_carried = {{"u002", "Name", "C:\\K\\u002.ini"}};
   r.looks_like_utf8 = {"C:\\K\\u001.ini"};
+  r.outside_section = {{"u002", "C:\\K\\u002.ini", {"PRE=1", "[Other]"}, 3}};
   return r;
 }
 
@@ -416,6 +417,8 @@ TEST(MessagesTest, RevertBoxes) {
       "\n\n次の設定は\"KumoTaba."
       "ini\"の文字コードで表せない文字を含むため、取り込まず、変換前の値のままにします:\n"
       "・u002 : Name (C:\\K\\u002.ini)"
+      "\n\n次のユーザごとの設定ファイルにはユーザのセクションの外に内容があり、その内容は取り込みません:\n"
+      "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
       "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
       "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
       "・C:\\K\\u001.ini";
@@ -429,6 +432,9 @@ TEST(MessagesTest, RevertBoxes) {
       "\n\n次の設定は\"KumoTaba."
       "ini\"の文字コードで表せない文字を含むため、取り込まず、変換前の値のままにしました:\n"
       "・u002 : Name (C:\\K\\u002.ini)"
+      "\n\n次のユーザごとの設定ファイルにはユーザのセクションの外に内容があり、その内容は取り込みませんでした"
+      ":\n"
+      "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
       "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
       "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
       "・C:\\K\\u001.ini";
@@ -533,6 +539,7 @@ TEST(MessagesTest, RevertDryRunText) {
             "  取り込まない: C:\\K\\desktop.ini (セクション名がファイル名と異なります)\n"
             "  データファイル: u001 : D:\\Data\\u001.kvt\n"
             "  取り込まない値: u002 : Name (C:\\K\\u002.ini)\n"
+            "  セクション外の内容: C:\\K\\u002.ini (5行)\n"
             "  UTF-8らしいファイル: C:\\K\\u001.ini\n"
             "  C:\\K\\KumoTaba.ini ← C:\\K\\KumoTaba.ini.old\n"
             "  C:\\K\\KumoTaba.ini.old → C:\\K\\KumoTaba.ini.old.2\n");

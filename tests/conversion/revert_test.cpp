@@ -414,6 +414,23 @@ TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
 
 // Where names keep their case, a file named like a user's in other letters is another file, which
 // the revert does not take in: it says so. Where they do not, it is the user's own file.
+// What a per-user file holds outside its user's section is not carried, and is named.
+TEST_F(RevertTest, ContentOutsideTheUsersSectionIsNamed) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("u001.ini", "PRE=1\r\n[u001]\r\nA=2\r\n\r\n[Other]\r\nB=1\r\n[u001]\r\nA=3\r\n");
+  RevertReport r = Revert();
+  ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=2\r\n");
+  ASSERT_EQ(r.outside_section.size(), 1u);
+  EXPECT_EQ(r.outside_section[0].user_id, "u001");
+  EXPECT_EQ(r.outside_section[0].lines,
+            (std::vector<std::string>{"PRE=1", "[Other]", "B=1", "[u001]", "A=3"}));
+  EXPECT_EQ(r.outside_section[0].more, 0u);
+  EXPECT_NE(last_text.find("u001.ini : PRE=1 / [Other] / B=1 / [u001] / A=3"), std::string::npos)
+      << last_text;
+}
+
 TEST_F(RevertTest, AFileNamedLikeAUsersInOtherCaseIsNamed) {
   dir.Write("KumoTaba.ini", "[u002]\r\nA=1\r\n");
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);

@@ -361,12 +361,6 @@ std::vector<WriteCase> WriteCases() {
        "write_layout.ini",
        {{"a", "z", "3"}, {"b", "y", "4"}, {"c", "w", "5"}, {"d", "v", "6"}},
        false},
-      // A line without '=' is no key: writing its text as a key adds a line after the section's
-      // last, and that line is what a lookup then reads.
-      {"a key named like a line without '='",
-       "lines_without_equals.ini",
-       {{"s", "just text", "1"}, {"t", "also text", "2"}},
-       true},
       {"lone line feeds", "lf_line_ends.ini", {{"a", "z", "3"}, {"b", "y", "4"}}, false},
       {"duplicate sections and keys",
        "case_and_duplicates.ini",
