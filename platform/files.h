@@ -27,6 +27,10 @@ class FileSystem {
   virtual Result<std::string> ReadFile(const std::string& path) = 0;
   // Whether a file or folder of that name exists (found ignoring case, as Windows would).
   virtual Result<bool> Exists(const std::string& path) = 0;
+  // Whether `path` names a folder (found ignoring case); false when a file or nothing has that
+  // name. On POSIX a folder already listed answers for a name it does not hold, as for a name
+  // about to be created.
+  virtual Result<bool> IsFolder(const std::string& path) = 0;
   // Whether the file holds exactly `bytes`, compared in chunks without reading it whole.
   // NotFound when it does not exist.
   virtual Result<bool> ContentEquals(const std::string& path, std::string_view bytes) = 0;
