@@ -58,7 +58,7 @@ bool MeansNoLinks(int code) {
 class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
-      : code_page_(options.code_page), names_(options.code_page, options.prefix_map) {}
+      : code_page_(options.code_page), names_(options.code_page, options.prefix_map, options.rooted_paths_are_local) {}
 
   bool CanOpenForReading(const std::string& path) override;
   Result<std::string> ReadFile(const std::string& path) override;
