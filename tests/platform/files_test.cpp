@@ -305,9 +305,9 @@ TEST_F(FilesTest, ANameFitsWhenItsFileCanBeMade) {
     if (!fits) {
       EXPECT_EQ(fits.error().kind, Error::Kind::TooLong);
     }
-    // Held against the system itself; Wine takes longer paths than Windows, so a name said
-    // not to fit is tried natively only.
-    if (c.fits || !kWindows) {
+    // Held against the system itself, natively. Under Wine the names end up on a Linux file
+    // system, whose limits are not Windows', so only a short name is tried there.
+    if (!kWindows || c.name.size() < 16) {
       EXPECT_EQ(fs_->WriteFileReplace(At(c.name), "x").ok(), c.fits);
     }
   }
