@@ -2,8 +2,8 @@
 // user is not converted, why a data copy was not made, how a run ended, and the run's report;
 // and the same for going back to single-user mode (the revert).
 // This header sits at the bottom of conversion/: every other part may use it. The name and
-// the text of each value are in one table per enum (messages.cpp); a new value takes a row
-// there.
+// the text of each value are in one table per enum (outcome_terms.cpp); a new value takes a
+// row there.
 #pragma once
 
 #include <optional>
