@@ -140,6 +140,11 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
       for (const DataCopyUser& u : done->data_copies)
         row({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
   });
+  o.Add("set_aside", [=](const auto& row) {
+    if (done)
+      for (const SetAsideFile& f : done->set_aside)
+        row({{"file", full(f.file)}, {"moved_to", f.aside.empty() ? json(nullptr) : json(full(f.aside))}});
+  });
   o.Add("changed_files", [=](const auto& row) {
     if (r)
       for (const std::string& path : r->changed_files) row(full(path));

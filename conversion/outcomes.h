@@ -182,6 +182,12 @@ struct DataCopyUser {
   std::string file_path;
 };
 
+// A per-user file whose settings the single-user file holds, moved aside after the switch.
+struct SetAsideFile {
+  std::string file;   // the per-user file
+  std::string aside;  // its new name (kSetAsideSuffix)
+};
+
 struct RevertReport {
   RevertOutcome outcome = RevertOutcome::NoSettingsFile;
   std::string settings_path;
@@ -191,6 +197,7 @@ struct RevertReport {
   std::vector<KeptUser> kept;
   std::vector<LeftAloneFile> left_alone;
   std::vector<DataCopyUser> data_copies;
+  std::vector<SetAsideFile> set_aside;
   std::vector<std::string> marker_extra;  // what KumoTaba.ini holds besides the marker
   std::vector<std::string> changed_files;
   std::optional<Error> error;  // for Failed, BackupUnreadable

@@ -360,7 +360,8 @@ TEST(MessagesTest, RevertNamesAndTexts) {
 }
 
 // A revert that names one of everything: a user added, users kept (a file missing, an ID never
-// converted), a file left alone and a data copy carried back.
+// converted), a file left alone, a data copy carried back, per-user files set aside and one
+// whose new name would not fit.
 RevertReport RevertWithLists() {
   RevertReport r;
   r.settings_path = "C:\\K\\KumoTaba.ini";
@@ -373,6 +374,9 @@ RevertReport RevertWithLists() {
             {"CON", KeptReason::NotConverted, SkipReason::DeviceName, ""}};
   r.left_alone = {{"C:\\K\\desktop.ini", LeftAloneReason::OtherName, ""}};
   r.data_copies = {{"u001", "D:\\Data\\u001.kvt"}};
+  r.set_aside = {{"C:\\K\\u001.ini", "C:\\K\\u001.ini.reverted"},
+                 {"C:\\K\\u002.ini", "C:\\K\\u002.ini.reverted.2"},
+                 {"C:\\K\\\x8e\x52\x93\x63.ini", ""}};
   return r;
 }
 
@@ -387,6 +391,9 @@ TEST(MessagesTest, RevertBoxes) {
   };
   RevertReport finishing = clean;
   finishing.finishing = true;
+  RevertReport finishing_moves = finishing;
+  finishing_moves.settings_path = "C:\\K\\KumoTaba.ini";
+  finishing_moves.set_aside = {{"C:\\K\\u001.ini", "C:\\K\\u001.ini.reverted"}};
   RevertReport extra = clean;
   extra.marker_extra = {"; note", "[u009]"};
   RevertReport changed = clean;
@@ -409,14 +416,22 @@ TEST(MessagesTest, RevertBoxes) {
       "・CON : Windowsの予約名です"
       "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:\n"
       "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
-      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt"
+      "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更します:\n"
+      "・u001.ini → u001.ini.reverted\n・u002.ini → u002.ini.reverted.2"
+      "\n\n次のファイルは新しい名前が長すぎるため、そのまま残します。"
+      "次の変換では、この設定に変換前の設定が加わります:\n・山田.ini";
   const std::string lists_after =
       "\n\nマルチユーザモードで追加されたユーザを加えました:\n・山田"
       "\n\n次のユーザは変換前の設定のままです:\n・tanaka : ユーザごとの設定ファイルがありません\n"
       "・CON : Windowsの予約名です"
       "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:\n"
       "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
-      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt"
+      "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:\n"
+      "・u001.ini → u001.ini.reverted\n・u002.ini → u002.ini.reverted.2"
+      "\n\n次のファイルは新しい名前が長すぎるため、そのまま残しました。"
+      "次の変換では、この設定に変換前の設定が加わります:\n・山田.ini";
   const std::string confirm =
       "切り戻しを開始します\n\n\"KumoTaba.ini\"をシングルユーザモードに戻し、各ユーザの現在の設定を"
       "ユーザごとの設定ファイルから取り込みます。\n変換前の設定ファイル\"KumoTaba.ini.old\"は";
@@ -451,6 +466,12 @@ TEST(MessagesTest, RevertBoxes) {
        BoxIcon::Warning, BoxButtons::Ok},
       {"finished", RevertOutcomeMessage(with(clean, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
        "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"finished, files set aside",
+       RevertOutcomeMessage(with(finishing_moves, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
+       "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました"
+       "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:\n"
+       "・u001.ini → u001.ini.reverted",
        BoxIcon::Information, BoxButtons::Ok},
       {"no settings file", RevertOutcomeMessage(with(clean, RevertOutcome::NoSettingsFile), kJapanese),
        MessageId::NothingToRevert, "設定は有りません", BoxIcon::Information, BoxButtons::Ok},
@@ -493,9 +514,10 @@ TEST(MessagesTest, RevertBoxes) {
       {"failed after the switch", RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese),
        MessageId::RevertStopped,
        "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"
-       "変換前の設定ファイル\"KumoTaba.ini.old\"を\"KumoTaba.ini.old.1\"として保存できませんでした:\n"
-       "・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
-       "原因を取り除いてから、もう一度切り戻しを実行してください。",
+       "次の操作に失敗しました:\n・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
+       "原因を取り除いてから、もう一度切り戻しを実行してください。"
+       "取り込んだユーザごとの設定ファイルの名前の変更と、"
+       "変換前の設定ファイル\"KumoTaba.ini.old\"の\"KumoTaba.ini.old.1\"としての保存を続けます。",
        BoxIcon::Error, BoxButtons::Ok},
   };
   for (const Case& c : cases) {
@@ -517,6 +539,9 @@ TEST(MessagesTest, RevertDryRunText) {
             "  変換前のまま: CON (Windowsの予約名です)\n"
             "  取り込まない: C:\\K\\desktop.ini (セクション名がファイル名と異なります)\n"
             "  データファイル: u001 : D:\\Data\\u001.kvt\n"
+            "  C:\\K\\u001.ini → C:\\K\\u001.ini.reverted\n"
+            "  C:\\K\\u002.ini → C:\\K\\u002.ini.reverted.2\n"
+            "  そのまま残す: C:\\K\\山田.ini (新しい名前が長すぎます)\n"
             "  C:\\K\\KumoTaba.ini ← C:\\K\\KumoTaba.ini.old\n"
             "  C:\\K\\KumoTaba.ini.old → C:\\K\\KumoTaba.ini.old.2\n");
 }
