@@ -168,7 +168,7 @@ const PlaceCase kRenameCases[] = {
      true,
      {{"u2.ini", "x"}}},
     {"folders found ignoring case, Japanese names",
-     {{"Data/" + kYamadaIni, "x"}},
+     {{"Data/山田.ini", "x"}},
      "DATA\\" + kYamadaIni,
      "data/" + kYamadaIni + ".reverted",
      {},
