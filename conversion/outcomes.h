@@ -76,6 +76,19 @@ struct PackedLayout<WrittenUser> {
 // One row per user given a file: as many as the file has sections.
 using WrittenUsers = PackedRows<WrittenUser>;
 
+// A user's per-user file that is there before the run: from before any conversion, or left by
+// an earlier run. The run merges into it (the user's keys take the settings file's values, the
+// file's other keys stay), unless it is `adopted`: byte for byte what this run would write for
+// the user, as a stopped run leaves it.
+struct ExistingUserFile {
+  std::string user_id;
+  std::string settings_file;
+  bool adopted = false;
+  // Keys of the user's section that the settings file's section has not, and "[name]" for each
+  // other section: what stays in the file beside the user's settings.
+  std::vector<std::string> surviving{};
+};
+
 enum class RunOutcome {
   Converted,        // the switch happened
   EmptyList,        // nothing listed
@@ -113,6 +126,8 @@ struct RunReport {
   // the switch that failed.
   std::vector<Error> write_errors;
   bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
+  // The users' per-user files there before the run, in the order the users are converted.
+  std::vector<ExistingUserFile> existing_files;
   LateChange late_change;
   // The settings file has no byte-order mark and looks like UTF-8, yet is read in the ANSI code
   // page as Windows reads it (no code page was asked for): its non-ASCII IDs read as other

@@ -484,6 +484,19 @@ TEST(CliTableTest, Cycles) {
        {{"outcome", "reverted"},
         {"set_aside", {{{"file", "{F}/u1.ini"}, {"moved_to", "{F}/u1.ini.reverted.2"}}}},
         {"kept_backup_file", "{F}/KumoTaba.ini.old.2"}}},
+      {"a per-user file from before any conversion: named, merged into",
+       {{"KumoTaba.ini", "[u1]\r\nA=1\r\n"}, {"u1.ini", "[u1]\r\nMine=keep\r\n"}},
+       {{{}, "--yes {F}", 0}},
+       {{"KumoTaba.ini", "[Default]\r\nMU=1\r\n"},
+        {"KumoTaba.ini.old", "[u1]\r\nA=1\r\n"},
+        {"u1.ini", "[u1]\r\nMine=keep\r\nA=1\r\n"}},
+       {{"outcome", "converted"},
+        {"adopted_files", 0},
+        {"existing_files",
+         {{{"user", "u1"},
+           {"settings_file", "{F}/u1.ini"},
+           {"adopted", false},
+           {"surviving_keys", {"Mine"}}}}}}},
   };
   for (const Cycle& c : cycles) {
     SCOPED_TRACE(c.name);

@@ -279,6 +279,38 @@ TEST(MessagesTest, DryRunText) {
             "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
 }
 
+// Per-user files there before the run: the confirmation and the dry run name each merged file
+// with what stays of it (named up to five, the rest counted), and count the adopted ones.
+TEST(MessagesTest, ExistingPerUserFiles) {
+  RunReport plan;
+  plan.settings_path = "C:\\K\\KumoTaba.ini";
+  plan.backup_path = "C:\\K\\KumoTaba.ini.old";
+  plan.existing_files = {
+      {.user_id = "u001", .settings_file = "C:\\K\\u001.ini", .surviving = {"Mine", "[x]"}},
+      {.user_id = "u002", .settings_file = "C:\\K\\u002.ini", .adopted = true},
+      {.user_id = "u003", .settings_file = "C:\\K\\u003.ini"},
+      {.user_id = "u004",
+       .settings_file = "C:\\K\\u004.ini",
+       .surviving = {"a", "b", "c", "d", "e", "f", "g"}}};
+  EXPECT_EQ(
+      ConfirmMessage(plan, kJapanese).text,
+      "変換を開始します"
+      "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
+      "個は、この変換で書き込む内容と同じため、"
+      "そのまま使います。"
+      "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキーは"
+      "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
+      "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
+  EXPECT_EQ(DryRunText(plan, kJapanese),
+            "変換の予定 (何も変更していません):\n"
+            "  中断していた変換の続き: 1 個のファイルをそのまま使う\n"
+            "  既にある: C:\\K\\u001.ini (残るキー: Mine, [x])\n"
+            "  そのまま使う: C:\\K\\u002.ini\n"
+            "  既にある: C:\\K\\u003.ini (残るキー: なし)\n"
+            "  既にある: C:\\K\\u004.ini (残るキー: a, b, c, d, e (+2))\n"
+            "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+}
+
 // A settings file that looks like UTF-8, read in the ANSI code page: the confirmation and the
 // dry run say so, and how to read it as UTF-8.
 TEST(MessagesTest, LooksLikeUtf8) {
