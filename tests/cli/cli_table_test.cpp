@@ -460,6 +460,7 @@ struct Cycle {
 
 json InFolder(const json& value, const std::string& folder) {
   if (value.is_string()) return Replace(value.get<std::string>(), "{F}/", folder + (kWindows ? "\\" : "/"));
+  if (value.is_primitive()) return value;
   json copy = value;
   for (auto& item : copy) item = InFolder(item, folder);
   return copy;
@@ -491,7 +492,7 @@ TEST(CliTableTest, Cycles) {
         {"KumoTaba.ini.old", "[u1]\r\nA=1\r\n"},
         {"u1.ini", "[u1]\r\nMine=keep\r\nA=1\r\n"}},
        {{"outcome", "converted"},
-        {"adopted_files", 0},
+        {"adopted_files", json(0)},
         {"existing_files",
          {{{"user", "u1"},
            {"settings_file", "{F}/u1.ini"},
