@@ -117,10 +117,12 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
     return;
   }
   UserOutcome outcome = dry_run ? PreviewUser(context, *plan) : ConvertUser(context, *plan);
-  if (outcome.write_error)
+  if (outcome.write_error) {
     report.write_errors.push_back(*outcome.write_error);
-  else
+  } else {
     report.converted.push_back(outcome.written);
+    for (std::string& file : outcome.existed_before) report.existed_before.push_back(std::move(file));
+  }
   if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
@@ -221,16 +223,31 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Show(NoUserToConvertMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
+  // A stop asked for is obeyed between users and before the switch, where every file written so
+  // far is whole and the settings file untouched; the switch, once begun, is finished.
+  auto stopped = [&] {
+    ui.Show(StoppedMessage(report, code_page.id()));
+    return Stop(std::move(report), RunOutcome::Stopped);
+  };
   if (options.dry_run) {
-    for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
+    for (const std::string& id : users) {
+      if (ui.StopRequested()) {  // what the plan held was never written
+        report.converted = WrittenUsers{};
+        report.copy_problems.clear();
+        return stopped();
+      }
+      ConvertOne(context, id, ui.CopyDataChecked(), true, report);
+    }
     return Stop(std::move(report), RunOutcome::DryRun);
   }
+  if (ui.StopRequested()) return stopped();
   ui.Planned(static_cast<int>(users.size()), static_cast<int>(report.skipped.size()));
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
 
   int done = 0;
   for (const std::string& id : users) {
+    if (ui.StopRequested()) break;
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
     ui.Progress(++done, static_cast<int>(users.size()));
   }
@@ -238,6 +255,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Show(WriteFailedMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::WriteFailed);
   }
+  if (ui.StopRequested()) return stopped();
 
   SwitchResult switched = SwitchSettings(context, report.resumed_switch);
   switch (switched.outcome) {

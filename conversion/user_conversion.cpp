@@ -137,11 +137,12 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
     if (ValueMayLoseItsEnds(value)) value = held.emplace_front(ExactValue(key, value, context.code_page));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
-    out.copy_problem =
-        CopyProblemOf(context, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan);
+    const Status copied = context.fs.CopyNoReplace(plan.copy->source, plan.copy->target);
+    out.copy_problem = CopyProblemOf(context, copied, plan);
     if (!out.copy_problem) {
       entries.emplace_back(kFilePathKey, plan.copy->target);
       out.written.data_file = plan.copy->target;
+      if (!copied) out.existed_before.push_back(plan.copy->target);
     }
   }
   // Most users have no per-user file yet: theirs is built directly and created without
@@ -156,6 +157,7 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
     }
     for (const auto& [key, value] : entries) user_file->Set(plan.user_id, key, value);
     written = context.fs.WriteFileReplace(plan.settings_file, user_file->Serialize());
+    if (written) out.existed_before.push_back(plan.settings_file);
   }
   if (!written) {
     out.write_error = written.error();

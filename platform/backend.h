@@ -75,4 +75,17 @@ Status CanCreateFilesHere();
 // where the locale's variables are the only setting (POSIX).
 std::string SystemUiLanguage();
 
+// ---- Stop requests (stop_request.h)
+
+// While `watch` is true, a request to stop the process (SIGINT and SIGTERM on POSIX; Ctrl+C,
+// Ctrl+Break and the console closing on Windows) no longer ends it but is noted for
+// StopRequested; with false, such a request ends the process again as the system would.
+// Closing the console (or logging off, or shutting down) ends the process whatever it does:
+// its handler holds the process for at most kStopGraceMs, the time Windows gives it, so that
+// the run reaches its safe point and says so before the system ends it.
+void WatchStopRequests(bool watch);
+// Whether a stop was requested while watched, since the process started.
+bool StopRequested();
+constexpr unsigned kStopGraceMs = 4500;
+
 }  // namespace q4t
