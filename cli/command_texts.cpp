@@ -127,7 +127,8 @@ constexpr Row kTexts[] = {
      "  -h, --help      この説明    --version  版\n"
      "\n"
      "終了コード: 0 変換した (--dry-run: 変換できる)、1 変換するものがない、2 使い方の誤り、\n"
-     "3 中止した (メッセージ参照)、4 キャンセルした。--revert も同じ。詳しくは man q4t-convert。\n"
+     "3 中止した (メッセージ参照)、4 キャンセルした、130 Ctrl+C で中止した (切り替えていません。\n"
+     "もう一度実行すると完了します)。--revert も同じ。詳しくは man q4t-convert。\n"
      "英語で表示するには LANG=C を指定してください。\n",
      "Usage: q4t-convert [--copy-data] [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
      "       q4t-convert --revert [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
@@ -144,7 +145,8 @@ constexpr Row kTexts[] = {
      "  -h, --help      this text    --version  the version\n"
      "\n"
      "Exit codes: 0 converted (--dry-run: possible), 1 nothing to convert, 2 usage error,\n"
-     "3 stopped (see the message), 4 cancelled; the same with --revert. See man q4t-convert.\n"
+     "3 stopped (see the message), 4 cancelled, 130 stopped by Ctrl+C (nothing switched; run\n"
+     "again to finish); the same with --revert. See man q4t-convert.\n"
      "For Japanese, set LANG=ja_JP.UTF-8.\n"},
 };
 // clang-format on

@@ -2,8 +2,8 @@
 // nothing more. A backend is one folder of sources, chosen at build time, that defines exactly
 // what this header declares; whatever both platforms do alike is written once, above the seam,
 // in platform/. A new operation is declared here, defined in both backends, and exposed to the
-// core through the header of its topic (code_page.h, text.h, files.h, console.h), which
-// includes this one.
+// core through the header of its topic (code_page.h, text.h, files.h, console.h,
+// stop_request.h), which includes this one.
 #pragma once
 
 #include <array>
