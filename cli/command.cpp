@@ -123,7 +123,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   }
   command.folder = host.FolderForDisplay();
   command.settings_file = InFolder(command.folder, kSettingsFileName);
-  FileSystemOptions fs_options{code_page, {}};
+  FileSystemOptions fs_options{code_page, {}, /*rooted_paths_are_local=*/false};
   for (const auto& [prefix, dir] : o.maps) {
     auto ansi = Utf16ToAnsi(*Utf8ToUtf16(prefix, true), code_page, true);
     fs_options.prefix_map.emplace_back(*ansi, dir);
@@ -192,6 +192,11 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     case RunOutcome::SwitchFailed:
     case RunOutcome::LateChangeNotCarried: break;  // the box said what happened and what to do
   }
+  // A script tells from the exit code alone that some users keep the shared data file.
+  if (!report.copy_problems.empty() && report.outcome == RunOutcome::Converted)
+    return finish("copies_not_made", kCopiesNotMade);
+  if (!report.copy_problems.empty() && report.outcome == RunOutcome::DryRun)
+    return finish("dry_run_copies_not_made", kCopiesNotMade);
   return finish(OutcomeName(report.outcome), ExitCodeOf(report.outcome));
 }
 

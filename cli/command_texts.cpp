@@ -94,8 +94,8 @@ constexpr Row kTexts[] = {
      "\"{1}\" はシングルユーザモードです。変換するには --revert を付けずに実行してください。",
      "\"{1}\" is in single-user mode. To convert it, run without --revert."},
     {CliText::MapHint,
-     "{1}: \"{2}\" は {3} 上のファイルです。{3} の内容がある Linux のフォルダを --map {3}=DIR で指定してください。",
-     "{1}: \"{2}\" is on {3}. Give the Linux folder that holds what {3} holds with --map {3}=DIR."},
+     "{1}: \"{2}\" は {3} 上のファイルです。{3} の内容がある Linux のフォルダを --map {4}=DIR で指定してください。",
+     "{1}: \"{2}\" is on {3}. Give the Linux folder that holds what {3} holds with --map {4}=DIR."},
     {CliText::OwnDataFile,
      "{1}: データファイル \"{2}\" は既にこのユーザ専用のファイルです。複製しません。",
      "{1}: the data file \"{2}\" is already this user's own file: no copy is made."},
@@ -127,8 +127,9 @@ constexpr Row kTexts[] = {
      "  -h, --help      この説明    --version  版\n"
      "\n"
      "終了コード: 0 変換した (--dry-run: 変換できる)、1 変換するものがない、2 使い方の誤り、\n"
-     "3 中止した (メッセージ参照)、4 キャンセルした、130 Ctrl+C で中止した (切り替えていません。\n"
-     "もう一度実行すると完了します)。--revert も同じ。詳しくは man q4t-convert。\n"
+     "3 中止した (メッセージ参照)、4 キャンセルした、5 変換したがデータファイルの複製を作れないユーザがいる\n"
+     "(--dry-run: 作れない予定)、130 Ctrl+C で中止した (切り替えていません。もう一度実行すると完了します)。\n"
+     "--revert も同じ。詳しくは man q4t-convert。\n"
      "英語で表示するには LANG=C を指定してください。\n",
      "Usage: q4t-convert [--copy-data] [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
      "       q4t-convert --revert [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
@@ -145,8 +146,9 @@ constexpr Row kTexts[] = {
      "  -h, --help      this text    --version  the version\n"
      "\n"
      "Exit codes: 0 converted (--dry-run: possible), 1 nothing to convert, 2 usage error,\n"
-     "3 stopped (see the message), 4 cancelled, 130 stopped by Ctrl+C (nothing switched; run\n"
-     "again to finish); the same with --revert. See man q4t-convert.\n"
+     "3 stopped (see the message), 4 cancelled, 5 converted but some data copies not made\n"
+     "(--dry-run: would not be made), 130 stopped by Ctrl+C (nothing switched; run again to\n"
+     "finish); the same with --revert. See man q4t-convert.\n"
      "For Japanese, set LANG=ja_JP.UTF-8.\n"},
 };
 // clang-format on

@@ -32,6 +32,10 @@ std::string DriveOrShare(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':' &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
     return path.substr(0, 2);
+  // A path rooted without a drive: on each Windows client's current drive.
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/') &&
+      (path.size() < 2 || (path[1] != '\\' && path[1] != '/')))
+    return "\\";
   if (!path.starts_with("\\\\")) return {};
   std::size_t server_end = path.find('\\', 2);
   if (server_end == std::string::npos) return {};
@@ -56,7 +60,9 @@ void TellAboutDataFiles(Reporter& reporter, const RunReport& report, unsigned co
     bool mapped = false;
     for (const auto& [from, dir] : maps)
       mapped = mapped || FoldCaseKey(from, 65001) == FoldCaseKey(prefix, 65001);
-    if (!mapped) reporter.Tell(CliText::MapHint, {show(p.user_id), show(p.source), prefix});
+    // As --map takes it: "D:=DIR", "\\\\srv\\share:=DIR", "\\:=DIR".
+    const std::string option = prefix.ends_with(':') ? prefix : prefix + ":";
+    if (!mapped) reporter.Tell(CliText::MapHint, {show(p.user_id), show(p.source), prefix, option});
   }
 #endif
 }

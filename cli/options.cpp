@@ -91,7 +91,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Language language) {
         }
         // "D:=/mnt/d" maps "D:"; "\\srv\share:=/mnt/s" maps "\\srv\share".
         std::string prefix = m.substr(0, at);
-        if (prefix.size() == 1) prefix += ':';
+        // "\\:=DIR" (or "/:=DIR") maps the paths rooted without a drive.
+        if (prefix.size() == 1 && prefix != "\\" && prefix != "/") prefix += ':';
         o.maps.emplace_back(prefix, m.substr(at + 2));
       }
     }

@@ -126,6 +126,25 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
   if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
+// What carrying out the run will meet, found before it writes anything, as the dry run finds
+// it: the copies that will not be made (named in the confirmation) and the per-user files that
+// cannot be written (which stop the run). Nothing is kept of the users' files: the run plans
+// each user afresh when it converts them.
+void Foresee(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
+             RunReport& report) {
+  for (const std::string& id : users) {
+    if (ui.StopRequested()) return;  // the run stops before it writes anything
+    auto plan = PlanUser(context, id, ui.CopyDataChecked());
+    if (!plan) {
+      report.write_errors.push_back(plan.error());
+      continue;
+    }
+    UserOutcome seen = PreviewUser(context, *plan);
+    if (seen.write_error) report.write_errors.push_back(*seen.write_error);
+    if (seen.copy_problem) report.copy_problems.push_back(*seen.copy_problem);
+  }
+}
+
 // Another program wrote to the settings file after the last comparison, into what is now the
 // backup (it held the file open across the rename). The users it added or changed are
 // converted from that version as a rerun would convert them: merged into their files, new
@@ -231,19 +250,27 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   };
   if (options.dry_run) {
     for (const std::string& id : users) {
-      if (ui.StopRequested()) {  // what the plan held was never written
-        report.converted = WrittenUsers{};
-        report.copy_problems.clear();
-        return stopped();
-      }
+      if (ui.StopRequested()) break;
       ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     }
-    return Stop(std::move(report), RunOutcome::DryRun);
+  } else {
+    Foresee(context, users, ui, report);
   }
-  if (ui.StopRequested()) return stopped();
+  if (ui.StopRequested()) {  // nothing written yet: what was looked at so far is no plan
+    report.converted = WrittenUsers{};
+    report.write_errors.clear();
+    report.copy_problems.clear();
+    return stopped();
+  }
+  if (!report.write_errors.empty()) {  // nothing written yet, and the dry run says the same
+    ui.Show(WriteFailedMessage(report, code_page.id(), /*nothing_written=*/true));
+    return Stop(std::move(report), RunOutcome::WriteFailed);
+  }
+  if (options.dry_run) return Stop(std::move(report), RunOutcome::DryRun);
   ui.Planned(static_cast<int>(users.size()), static_cast<int>(report.skipped.size()));
   if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
+  report.copy_problems.clear();  // the run says which copies it did not make
 
   int done = 0;
   for (const std::string& id : users) {

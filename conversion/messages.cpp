@@ -85,6 +85,10 @@ Message ConfirmMessage(const RunReport& plan, unsigned code_page) {
   std::string skipped = SkippedLines(plan.skipped, code_page);
   if (!skipped.empty())
     text += "\n\n次のユーザは変換しません。設定は" + Quoted(kBackupFileName) + "に残ります:" + skipped;
+  std::string copies = CopyProblemLines(plan, code_page);
+  if (!copies.empty())
+    text += "\n\n次のデータファイルは複製しません。" +
+            std::string("これらのユーザは共有のデータファイルを引き続き使用します:") + copies;
   return {MessageId::Confirm, text, BoxIcon::Information, BoxButtons::OkCancel};
 }
 
@@ -123,12 +127,14 @@ Message SettingsChangedMessage() {
           BoxIcon::Error, BoxButtons::Ok};
 }
 
-Message WriteFailedMessage(const RunReport& report, unsigned code_page) {
+Message WriteFailedMessage(const RunReport& report, unsigned code_page, bool nothing_written) {
   return {MessageId::WriteFailed,
           std::string(kNotConverted) + "\n\n" +
-              "次のファイルを書き込めませんでした:" + ErrorLines(report.write_errors, code_page) + "\n\n" +
+              (nothing_written ? "次のファイルは書き込めません:" : "次のファイルを書き込めませんでした:") +
+              ErrorLines(report.write_errors, code_page) + "\n\n" +
               KeptSingleUser() + "\n" +
-              "書き込めたユーザごとの設定ファイルは残しています。" +
+              (nothing_written ? "ユーザごとの設定ファイルはまだ何も書き込んでいません。"
+                               : "書き込めたユーザごとの設定ファイルは残しています。") +
               "原因を取り除いてから、もう一度実行してください。",
           BoxIcon::Error, BoxButtons::Ok};
 }

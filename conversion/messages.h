@@ -17,7 +17,8 @@ Message ConfirmMessage(const RunReport& plan, unsigned code_page);
 Message DoneMessage(const RunReport& report, unsigned code_page);
 Message BackupExistsMessage();
 Message SettingsChangedMessage();
-Message WriteFailedMessage(const RunReport& report, unsigned code_page);
+// `nothing_written`: the files were found unwritable before the run wrote any.
+Message WriteFailedMessage(const RunReport& report, unsigned code_page, bool nothing_written = false);
 Message SwitchFailedMessage(const Error& error, unsigned code_page);
 Message CopyDataWarningMessage();
 // Switched, but a change another program made during the switch, now in the backup, could not

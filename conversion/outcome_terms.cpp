@@ -61,6 +61,8 @@ constexpr Term<CopyFailure> kCopyFailures[] = {
     {CopyFailure::TargetExists, "target_exists", "複製先のファイルが既に存在します"},
     {CopyFailure::NoAccess, "no_access", "ファイルにアクセスできません"},
     {CopyFailure::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+    {CopyFailure::SourceIsFolder, "source_is_folder", "複製元はフォルダです"},
+    {CopyFailure::SettingsFile, "settings_file", "複製元は設定ファイルです。全員の設定を渡すことになるため複製しません"},
     {CopyFailure::Other, "other", "複製できませんでした"},
 };
 static_assert(InValueOrder(kCopyFailures) &&

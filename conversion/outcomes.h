@@ -49,7 +49,17 @@ struct PackedLayout<SkippedUser> {
 // One row per user whose settings stay in the backup: as many as the file has sections.
 using SkippedUsers = PackedRows<SkippedUser>;
 
-enum class CopyFailure { SourceMissing, TargetExists, NoAccess, PathTooLong, Other };
+enum class CopyFailure {
+  SourceMissing,
+  TargetExists,
+  NoAccess,
+  PathTooLong,
+  SourceIsFolder,  // "FilePath" names a folder
+  // "FilePath" names the settings file or another .ini file of its folder: a copy would hand
+  // the user everyone's settings
+  SettingsFile,
+  Other,
+};
 
 struct CopyProblem {
   std::string user_id;

@@ -3,6 +3,8 @@
 #include <forward_list>
 
 #include "conversion/installation_names.h"
+#include "conversion/settings_switch.h"
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 #include "profile/new_file.h"
@@ -44,14 +46,13 @@ bool SameContent(FileSystem& fs, const std::string& source, const std::string& c
 std::optional<CopyProblem> CopyProblemOf(const ConversionContext& context, const Status& copied,
                                          const UserPlan& plan) {
   if (copied) return std::nullopt;
-  // A copy this tool made in an interrupted earlier run is still the user's own: the user's
-  // earlier file names it, or (stopped before that file was written) it is the source byte
-  // for byte, as the copy would be now.
-  if (copied.error().kind == Error::Kind::Exists) {
-    auto user_file = LoadUserFile(context, plan.settings_file);
-    if (user_file && user_file->Value(plan.user_id, kFilePathKey) == plan.copy->target) return std::nullopt;
-    if (SameContent(context.fs, plan.copy->source, plan.copy->target)) return std::nullopt;
-  }
+  // A copy made by an interrupted earlier run is the source byte for byte, as the copy would be
+  // now. One that differs holds other data (an earlier conversion's copy, used and gone back
+  // from, or someone else's file): taking it would hand the user old data, whatever a per-user
+  // file left from before says.
+  if (copied.error().kind == Error::Kind::Exists &&
+      SameContent(context.fs, plan.copy->source, plan.copy->target))
+    return std::nullopt;
   return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
                      copied.error().detail};
 }
@@ -76,6 +77,21 @@ bool IsTheFileItself(const ConversionContext& context, const std::string& source
   return same.ok() && *same;  // not known to be the same: the copy is tried, and tells
 }
 
+// Whether `source` is the settings file or another .ini file of its folder (a user's file, as a
+// rule): such a copy would hand the user every user's settings.
+bool IsSettingsFile(const ConversionContext& context, const std::string& source) {
+  const std::string_view name = CutAtNul(source);
+  const std::string_view ini = kUserSettingsExtension;
+  if (name.size() <= ini.size() || name[name.size() - ini.size() - 1] != '.' ||
+      !EqualsIgnoringAsciiCase(name.substr(name.size() - ini.size()), ini))
+    return false;
+  DriveDir source_folder = SplitDriveDir(source, context.code_page);
+  std::string folder = source_folder.drive + source_folder.dir;
+  auto same = context.fs.SameFile(folder.empty() ? "." : folder,
+                                  SettingsFolder(context.settings_path, context.code_page));
+  return same.ok() && *same;
+}
+
 // `where` is the section's name or its walk: both overloads below write the same way.
 template <class Where>
 void SetExactly(Profile& file, const Where& where, std::string_view key, std::string_view value) {
@@ -96,7 +112,15 @@ void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_vi
 }
 
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
-  return MakeSiblingPath(context.settings_path, user_id, kUserSettingsExtension, context.code_page);
+  return FittingSiblingPath(context, context.settings_path, user_id, kUserSettingsExtension);
+}
+
+Result<std::string> FittingSiblingPath(const ConversionContext& context, const std::string& path,
+                                       const std::string& name, std::string_view ext) {
+  auto sibling = MakeSiblingPath(path, name, ext, context.code_page);
+  if (!sibling) return sibling;
+  if (Status fits = FitsAsFileName(*sibling, context.code_page.id()); !fits) return fits.error();
+  return sibling;
 }
 
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data) {
@@ -110,9 +134,23 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
     plan.copy_problem = problem;
     return plan;
   }
-  auto target = MakeSiblingPath(source, user_id, kUserDataExtension, context.code_page);
+  auto target = FittingSiblingPath(context, source, user_id, kUserDataExtension);
   if (!target) {
-    problem.reason = CopyFailure::PathTooLong;
+    problem.reason =
+        target.error().kind == Error::Kind::TooLong ? CopyFailure::PathTooLong : CopyFailure::Other;
+    problem.detail = target.error().detail;
+    plan.copy_problem = problem;
+    return plan;
+  }
+  problem.target = *target;
+  // Found before anything is written, so that the confirmation and the dry run name them: the
+  // copy would fail (a folder) or must not be made (the settings).
+  auto folder = context.fs.IsFolder(source);
+  if (folder.ok() && *folder) {
+    problem.reason = CopyFailure::SourceIsFolder;
+    plan.copy_problem = problem;
+  } else if (IsSettingsFile(context, source)) {
+    problem.reason = CopyFailure::SettingsFile;
     plan.copy_problem = problem;
   } else if (!IsTheFileItself(context, source, *target)) {
     plan.copy = DataCopy{source, *target};
@@ -170,6 +208,15 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
 UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out{
       {plan.user_id, plan.settings_file, "", plan.own_data_file}, plan.copy_problem, std::nullopt};
+  // A folder of the per-user file's name can be neither created nor merged into.
+  auto folder = context.fs.IsFolder(plan.settings_file);
+  if (!folder)
+    out.write_error = folder.error();
+  else if (*folder)
+    out.write_error = Error{.kind = Error::Kind::Exists,
+                            .operation = "write",
+                            .path = plan.settings_file,
+                            .detail = "a folder has this name; move it away"};
   if (!plan.copy) return out;
   out.copy_problem = CopyProblemOf(context, CopyCheck(context.fs, *plan.copy), plan);
   if (!out.copy_problem) out.written.data_file = plan.copy->target;

@@ -40,6 +40,10 @@ struct UserOutcome {
 
 // The per-user settings path, or TooLong.
 Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id);
+// MakeSiblingPath, refused as TooLong also where this system could not make a file of that name
+// (FitsAsFileName): a user ID of 85 kanji fits Windows but not a UTF-8 file name on Linux.
+Result<std::string> FittingSiblingPath(const ConversionContext& context, const std::string& path,
+                                       const std::string& name, std::string_view ext);
 
 // Writes `value` into `file` so that it reads back as itself, quoted again where the plain
 // "key=value" line would lose its quotes or its white space (ExactValue, the rule a new file
@@ -63,7 +67,8 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
 UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan);
 
 // What ConvertUser would report for `plan`, with nothing written: the copy is checked (the
-// source there, the target free) instead of made.
+// source there, the target free) instead of made, and a folder that holds the per-user file's
+// name is a write error.
 UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan);
 
 }  // namespace q4t

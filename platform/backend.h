@@ -45,6 +45,12 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned code_page, bo
 std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options);
 // The full path of the running executable, in UTF-16.
 Result<std::u16string> OwnExecutablePathUtf16();
+// Whether a file named `path` (bytes in code page `code_page`) can be made here, under its own
+// name and under the temporary name it is written or copied under first: Windows counts the
+// UTF-16 units of the last part (255) and of the whole path (MAX_PATH), POSIX the UTF-8 bytes
+// of the last part (NAME_MAX) and of the whole path (PATH_MAX). TooLong, saying which limit,
+// when it cannot; Encoding when the code page cannot decode it.
+Status FitsAsFileName(std::string_view path, unsigned code_page);
 
 // ---- Console (console.h)
 

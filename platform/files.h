@@ -27,6 +27,10 @@ class FileSystem {
   virtual Result<std::string> ReadFile(const std::string& path) = 0;
   // Whether a file or folder of that name exists (found ignoring case, as Windows would).
   virtual Result<bool> Exists(const std::string& path) = 0;
+  // Whether `path` names a folder (found ignoring case); false when a file or nothing has that
+  // name. On POSIX a folder already listed answers for a name it does not hold, as for a name
+  // about to be created.
+  virtual Result<bool> IsFolder(const std::string& path) = 0;
   // Whether the file holds exactly `bytes`, compared in chunks without reading it whole.
   // NotFound when it does not exist.
   virtual Result<bool> ContentEquals(const std::string& path, std::string_view bytes) = 0;
@@ -68,6 +72,12 @@ struct FileSystemOptions {
   // Windows paths stored in settings files can be followed. The folders are native paths, used
   // as they are; a drive or share that no prefix maps is a NotFound error.
   std::vector<std::pair<std::string, std::string>> prefix_map;
+  // POSIX only: whether a path rooted without a drive ("\\dir\\x", "/dir/x") that no prefix maps
+  // names a file under this machine's root. A Windows client reads such a path from a settings
+  // file on its own current drive, which this machine cannot know: the command line turns this
+  // off, and such a path is then NotFound as on a drive no prefix maps ("\\" or "/" as a prefix
+  // maps them all). Tests and tools that name native files by full paths leave it on.
+  bool rooted_paths_are_local = true;
 };
 
 // OpenSystemFileSystem(options), the file system of this machine, is the backend's (backend.h).

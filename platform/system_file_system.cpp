@@ -1,6 +1,30 @@
 #include "platform/system_file_system.h"
 
+#include "platform/code_page.h"
+#include "platform/text.h"
+
 namespace q4t {
+
+// Decoded first, so that the last part is found among characters: no trail byte is taken for a
+// separator. The temporary name is the longer one, and the one a run writes first.
+Status FitsWithin(std::string_view path, unsigned code_page, const NameLimits& limits) {
+  auto wide = AnsiToUtf16(CutAtNul(path), code_page);
+  if (!wide) return wide.error();
+  std::u16string name = std::move(*wide);
+  for (const char* c = SystemFileSystem::kTempSuffix; *c; ++c) name += static_cast<char16_t>(*c);
+  const std::size_t last = name.find_last_of(u"\\/");
+  const std::size_t part = limits.length(std::u16string_view(name).substr(last == name.npos ? 0 : last + 1));
+  const std::size_t whole = limits.length(name);
+  if (part <= limits.last_part && whole < limits.whole) return Status::Ok();
+  const bool part_too_long = part > limits.last_part;
+  return Error{.kind = Error::Kind::TooLong,
+               .operation = "make a name",
+               .path = std::string(path),
+               .detail = std::string(part_too_long ? "the file name" : "the path") + " needs " +
+                         std::to_string(part_too_long ? part : whole + 1) + " " + limits.units +
+                         " with the temporary name, at most " +
+                         std::to_string(part_too_long ? limits.last_part : limits.whole) + " are possible"};
+}
 
 Status SystemFileSystem::LinkNoReplace(const std::string& existing, const std::string& link) {
   auto linked = HardLinkNoReplace(existing, link);

@@ -4,6 +4,7 @@
 // an fsync per file would dominate a run over many users.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,11 +58,12 @@ bool MeansNoLinks(int code) {
 class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
-      : code_page_(options.code_page), names_(options.code_page, options.prefix_map) {}
+      : code_page_(options.code_page), names_(options.code_page, options.prefix_map, options.rooted_paths_are_local) {}
 
   bool CanOpenForReading(const std::string& path) override;
   Result<std::string> ReadFile(const std::string& path) override;
   Result<bool> Exists(const std::string& path) override;
+  Result<bool> IsFolder(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
   Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
@@ -169,6 +171,16 @@ Result<bool> PosixFileSystem::Exists(const std::string& path) {
   auto name = names_.Find(path, "look up");
   if (!name) return name.error();
   return name->exists;
+}
+
+Result<bool> PosixFileSystem::IsFolder(const std::string& path) {
+  auto name = names_.FindToCreate(path, "look up");
+  if (!name) return name.error();
+  if (!name->exists) return false;
+  struct stat st;
+  if (::stat(name->path.c_str(), &st) != 0)
+    return errno == ENOENT ? Result<bool>(false) : ErrnoError(errno, "look up", path);
+  return S_ISDIR(st.st_mode);
 }
 
 Result<bool> PosixFileSystem::ContentEquals(const std::string& path, std::string_view bytes) {
@@ -397,6 +409,16 @@ Status PosixFileSystem::Barrier(const std::string& folder) {
 
 std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options) {
   return std::make_unique<PosixFileSystem>(options);
+}
+
+// A name becomes UTF-8 on the way to the disk, and the file system counts its bytes.
+Status FitsAsFileName(std::string_view path, unsigned code_page) {
+  static constexpr NameLimits kLimits{
+      .length = [](std::u16string_view text) { return Utf16ToUtf8(text).size(); },
+      .last_part = NAME_MAX,
+      .whole = PATH_MAX,
+      .units = "bytes of UTF-8"};
+  return FitsWithin(path, code_page, kLimits);
 }
 
 }  // namespace q4t

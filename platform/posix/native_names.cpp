@@ -48,6 +48,9 @@ bool IsAscii(std::string_view bytes) {
 // prefix ends at a boundary ("\\srv\share" does not take "\\srv\shared").
 bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& code_page) {
   if (prefix.empty() || path.size() < prefix.size()) return false;
+  // A lone separator maps the paths rooted without a drive, and a share is none of them.
+  if (prefix.size() == 1 && IsSeparator(prefix[0]))
+    return IsSeparator(path[0]) && !(path.size() >= 2 && IsSeparator(path[1]));
   auto key = [&code_page](std::string_view s) {
     std::u16string k = FoldCaseKey(s, code_page.id());
     for (char16_t& c : k)
@@ -69,8 +72,11 @@ std::string_view ShareOf(std::string_view path, const CodePage& code_page) {
 
 }  // namespace
 
-NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map)
-    : code_page_(code_page), prefix_map_(std::move(prefix_map)) {
+NativeNames::NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map,
+                         bool rooted_paths_are_local)
+    : code_page_(code_page),
+      prefix_map_(std::move(prefix_map)),
+      rooted_paths_are_local_(rooted_paths_are_local) {
   if (auto rules = CodePage::Get(code_page)) byte_rules_ = *rules;
   for (const auto& [prefix, local] : prefix_map_) longest_prefix_ = std::max(longest_prefix_, prefix.size());
 }
@@ -103,7 +109,16 @@ Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const cha
                  .code = ENOENT,
                  .detail = "no local folder is mapped to \"" + std::string(what) + "\""};
   }
-  if (!path.empty() && IsSeparator(path[0])) return Start{"/", path.substr(1)};
+  if (!path.empty() && IsSeparator(path[0])) {
+    if (rooted_paths_are_local_) return Start{"/", path.substr(1)};
+    return Error{.kind = Error::Kind::NotFound,
+                 .operation = operation,
+                 .path = std::string(path),
+                 .code = ENOENT,
+                 .detail =
+                     "a path without a drive is on each Windows client's current drive; no local "
+                     "folder is mapped to \"\\\""};
+  }
   return Start{"", path};
 }
 

@@ -28,7 +28,9 @@ class NativeNames {
  public:
   // `prefix_map`: leading "D:" or "\\server\share" (any letter case, either separator) to a
   // local folder, given as a native path and used as it is.
-  NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map);
+  // `rooted_paths_are_local`: as FileSystemOptions has it.
+  NativeNames(unsigned code_page, std::vector<std::pair<std::string, std::string>> prefix_map,
+              bool rooted_paths_are_local = true);
 
   // NotFound for a drive or share that no prefix maps; Encoding for a part the code page
   // cannot decode; Invalid when the code page itself is unknown.
@@ -91,6 +93,7 @@ class NativeNames {
   unsigned code_page_;
   std::optional<CodePage> byte_rules_;  // nullopt when the code page is not supported
   std::vector<std::pair<std::string, std::string>> prefix_map_;
+  bool rooted_paths_are_local_;
   std::unordered_map<std::string, FolderListing> listings_;
   // Folders already found, by their start folder and the parts that lead there.
   std::unordered_map<std::string, std::string> folders_;

@@ -91,6 +91,7 @@ class Win32FileSystem final : public SystemFileSystem {
   bool CanOpenForReading(const std::string& path) override;
   Result<std::string> ReadFile(const std::string& path) override;
   Result<bool> Exists(const std::string& path) override;
+  Result<bool> IsFolder(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
   Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
   Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
@@ -160,6 +161,16 @@ Result<bool> Win32FileSystem::Exists(const std::string& path) {
   auto name = Name(path, "look up");
   if (!name) return name.error();
   if (GetFileAttributesA(name->c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD code = GetLastError();
+  if (Missing(code)) return false;
+  return SystemError(code, "look up", path);
+}
+
+Result<bool> Win32FileSystem::IsFolder(const std::string& path) {
+  auto name = Name(path, "look up");
+  if (!name) return name.error();
+  const DWORD attributes = GetFileAttributesA(name->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const DWORD code = GetLastError();
   if (Missing(code)) return false;
   return SystemError(code, "look up", path);
@@ -376,6 +387,16 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
 
 std::unique_ptr<FileSystem> OpenSystemFileSystem(const FileSystemOptions& options) {
   return std::make_unique<Win32FileSystem>(options);
+}
+
+// The A functions turn a name into UTF-16 in a buffer of MAX_PATH units, and a folder entry
+// holds at most 255 of them.
+Status FitsAsFileName(std::string_view path, unsigned code_page) {
+  static constexpr NameLimits kLimits{.length = [](std::u16string_view text) { return text.size(); },
+                                      .last_part = 255,
+                                      .whole = MAX_PATH,
+                                      .units = "UTF-16 units"};
+  return FitsWithin(path, code_page, kLimits);
 }
 
 }  // namespace q4t

@@ -300,12 +300,17 @@ std::vector<Row> Rows() {
       {"data file on an unmapped drive",
        OnDriveK,
        "--yes --copy-data {F}",
-       0,
+       5,
        kWindows
            ? std::vector<std::string>{"K:\\共有\\データ.kvt"}
            : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
        {},
        true},
+      {"dry run, data file on an unmapped drive",
+       OnDriveK,
+       "--dry-run --copy-data {F}",
+       5,
+       {"複製しない: u1 : K:\\共有\\データ.kvt (複製元のファイルがありません)"}},
       {"map to a missing folder",
        Sample,
        "--map K:=/nonexistent-q4t {F}",
@@ -479,7 +484,7 @@ TEST(CliTableTest, ManualPageCoversHelp) {
     EXPECT_NE(man.find(Replace(option, "-", "\\-")), std::string::npos) << option;
   }
   EXPECT_GE(options, 9);
-  for (const char* code : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n"})
+  for (const char* code : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n", ".B 5\n"})
     EXPECT_NE(man.find(code), std::string::npos) << code;
 }
 

@@ -206,10 +206,43 @@ TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
 
   EXPECT_EQ(Convert("--revert --yes " + Folder()).code, 1);  // nothing left to revert
   const auto users = dir.Snapshot();
-  ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 0);
+  ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 5);  // u009 has no FilePath to copy
   for (const char* file : {"u001.ini", "山田.ini", "表示係.ini", "u009.ini", "Default.ini"})
     EXPECT_EQ(dir.Read(file), users.at(file)) << file;
   EXPECT_EQ(dir.Read("KumoTaba.ini.old"), reverted);
+}
+
+// A FilePath rooted without a drive names a file on each Windows client's current drive: it is
+// followed only where --map says which folder that is, and no file is made anywhere else.
+TEST_F(CliTest, ARootedPathIsFollowedOnlyWhereMapped) {
+  const std::string data = (dir.root() / "f").string();
+  const struct {
+    const char* name;
+    std::string file_path;  // u001's FilePath
+    std::string map;        // the --map option, or ""
+    int code;
+    const char* copy;  // the copy made under f/, or nullptr
+  } cases[] = {
+      {"backslashes, not mapped", "\\shared.kvt", "", 5, nullptr},
+      {"the folder's own full path, not mapped", data + "/shared.kvt", "", 5, nullptr},
+      {"mapped", "\\shared.kvt", "--map '\\:=" + data + "'", 0, "f/u001.kvt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root() / "f");
+    dir.Write("f/shared.kvt", "DATA");
+    dir.Write("KumoTaba.ini", "[u001]\r\nFilePath=" + c.file_path + "\r\n");
+    Ran r = Convert("--yes --copy-data " + c.map + " " + Folder());
+    EXPECT_EQ(r.code, c.code) << r.out;
+    if (!c.copy) {
+      EXPECT_NE(r.out.find("--map \\:=DIR"), std::string::npos) << r.out;
+      EXPECT_FALSE(std::filesystem::exists(dir.root() / "f/u001.kvt"));
+      EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nFilePath=" + c.file_path + "\r\n");
+    } else {
+      EXPECT_EQ(dir.Read(c.copy), "DATA");
+    }
+  }
 }
 
 TEST_F(CliTest, MappedDriveIsFollowedAndTheValueStaysWindows) {

@@ -59,6 +59,9 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {CopyFailure::TargetExists, "target_exists", "複製先のファイルが既に存在します"},
       {CopyFailure::NoAccess, "no_access", "ファイルにアクセスできません"},
       {CopyFailure::PathTooLong, "path_too_long", "ファイルのパスが長すぎます"},
+      {CopyFailure::SourceIsFolder, "source_is_folder", "複製元はフォルダです"},
+      {CopyFailure::SettingsFile, "settings_file",
+       "複製元は設定ファイルです。全員の設定を渡すことになるため複製しません"},
       {CopyFailure::Other, "other", "複製できませんでした"},
   };
   ExpectNamesAndTexts(copies, CopyFailureName, CopyFailureText);
@@ -125,9 +128,13 @@ TEST(MessagesTest, Boxes) {
        BoxButtons::Ok},
       {"confirm", ConfirmMessage(clean, kJapanese), MessageId::Confirm, "変換を開始します",
        BoxIcon::Information, BoxButtons::OkCancel},
-      {"confirm with skipped users", ConfirmMessage(problems, kJapanese), MessageId::Confirm,
+      {"confirm with skipped users and copies not to be made", ConfirmMessage(problems, kJapanese),
+       MessageId::Confirm,
        "変換を開始します\n\n次のユーザは変換しません。設定は\"KumoTaba.ini.old\"に残ります:\n"
-       "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です",
+       "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です"
+       "\n\n次のデータファイルは複製しません。これらのユーザは共有のデータファイルを引き続き使用します:\n"
+       "・u001 : D:\\Data\\shared.kvt → D:\\Data\\u001.kvt (複製先のファイルが既に存在します)\n"
+       "・山田 : (FilePath なし) (複製元のファイルがありません)",
        BoxIcon::Information, BoxButtons::OkCancel},
       {"done", DoneMessage(clean, kJapanese), MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました",
@@ -155,6 +162,13 @@ TEST(MessagesTest, Boxes) {
        "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
        "書き込めたユーザごとの設定ファイルは残しています。原因を取り除いてから、もう一度実行してください。",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"write failed before writing", WriteFailedMessage(failed_writes, kJapanese, /*nothing_written=*/true),
+       MessageId::WriteFailed,
+       "変換は実行できませんでした\n\n次のファイルは書き込めません:\n"
+       "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
+       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
+       "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください。",
        BoxIcon::Error, BoxButtons::Ok},
       {"switch failed", SwitchFailedMessage(switch_error, kJapanese), MessageId::SwitchFailed,
        "変換は実行できませんでした\n\n設定ファイルを切り替えられませんでした:\n"

@@ -278,13 +278,64 @@ TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
   EXPECT_NE(ui.Last().text, ConfirmMessage(RunReport{}, code_page.id()).text);
 }
 
-TEST_F(RunTest, AnIdTooLongForAPathIsSkippedNotCut) {
-  std::string id(kMaxPath, 'x');
-  dir.Write("KumoTaba.ini", "[" + id + "]\r\nA=1\r\n[u001]\r\nA=1\r\n");
+// An ID whose file name this system cannot make is skipped by the dry run and the run alike,
+// never given a cut name, and the others are converted. 85 kanji are 170 bytes in code page 932
+// and 85 UTF-16 units, a name Windows takes, but 255 bytes of UTF-8 before ".ini".
+TEST_F(RunTest, AnIdTooLongForAFileNameIsSkippedNotCut) {
+  std::string kanji;
+  for (int i = 0; i < 85; ++i) kanji += "\x8e\x52";  // 山
+#ifdef _WIN32
+  constexpr bool kKanjiFits = true;
+#else
+  constexpr bool kKanjiFits = false;
+#endif
+  const struct {
+    const char* name;
+    std::string id;
+    bool fits;
+  } cases[] = {
+      {"longer than a path", std::string(kMaxPath, 'x'), false},
+      {"300 characters", std::string(300, 'x'), false},
+      {"85 kanji", kanji, kKanjiFits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Wine keeps its files on a Linux file system, where a name Windows takes does not fit.
+    if (c.fits && c.id.size() > 100) continue;
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+    dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[" + c.id + "]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+    RunReport plan = DryRun(/*copy_data=*/false);
+    RunReport r = RunAll();
+    ASSERT_EQ(r.outcome, RunOutcome::Converted) << last_text;
+    EXPECT_EQ(plan.converted.size(), r.converted.size());
+    EXPECT_EQ(r.converted.size(), c.fits ? 3u : 2u);
+    ASSERT_EQ(plan.skipped.size(), c.fits ? 0u : 1u);
+    ASSERT_EQ(r.skipped.size(), c.fits ? 0u : 1u);
+    if (!c.fits) {
+      EXPECT_EQ(r.skipped.front().reason, SkipReason::PathTooLong);
+      EXPECT_EQ(plan.skipped.front().reason, SkipReason::PathTooLong);
+    }
+    EXPECT_TRUE(dir.Has("u002.ini"));
+  }
+}
+
+// A folder that holds a user's per-user file name: found before anything is written, by the dry
+// run and the run alike; no user's file is written and nothing is switched.
+TEST_F(RunTest, AFolderInThePlaceOfAPerUserFileStopsTheRunBeforeItWrites) {
+  const std::string settings = "[u000]\r\nA=0\r\n[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n";
+  dir.Write("KumoTaba.ini", settings);
+  std::filesystem::create_directories(dir.root() / "U001.ini");
+  const auto before = dir.Snapshot();
+  RunReport plan = DryRun(/*copy_data=*/false);
+  EXPECT_EQ(plan.outcome, RunOutcome::WriteFailed);
   RunReport r = RunAll();
-  EXPECT_EQ(r.outcome, RunOutcome::Converted);
-  ASSERT_EQ(r.skipped.size(), 1u);
-  EXPECT_EQ(r.skipped.front().reason, SkipReason::PathTooLong);
+  EXPECT_EQ(r.outcome, RunOutcome::WriteFailed);
+  EXPECT_EQ(last_ids, std::vector<MessageId>{MessageId::WriteFailed});  // before the confirmation
+  ASSERT_EQ(r.write_errors.size(), 1u);
+  EXPECT_EQ(r.write_errors.front().path, plan.write_errors.front().path);
+  EXPECT_NE(last_text.find("u001.ini"), std::string::npos) << last_text;
+  EXPECT_EQ(dir.Snapshot(), before);
 }
 
 TEST_F(RunTest, AnExistingBackupStopsEverythingBeforeAnyChange) {
@@ -382,7 +433,14 @@ TEST_F(RunTest, DataCopies) {
       {"target exists", "data/shared.kvt", true, true, false, CopyFailure::TargetExists, "data/shared.kvt"},
       {"no FilePath", "", false, false, false, CopyFailure::SourceMissing, nullptr},
       {"already the user's own", "data/u001.kvt", true, false, false, std::nullopt, "data/u001.kvt"},
-      {"made by an earlier run", "data/shared.kvt", true, true, true, std::nullopt, "data/u001.kvt"},
+      // An earlier conversion's copy, used since, then gone back from: not the shared file's
+      // bytes, so not the user's copy now, whatever the per-user file left from then says.
+      {"an earlier copy that differs", "data/shared.kvt", true, true, true, CopyFailure::TargetExists,
+       "data/shared.kvt"},
+      {"a folder", "data/x.kvt/", true, false, false, CopyFailure::SourceIsFolder, "data/x.kvt/"},
+      {"the folder itself", ".", false, false, false, CopyFailure::SourceIsFolder, "."},
+      {"the settings file", "KumoTaba.ini", false, false, false, CopyFailure::SettingsFile, "KumoTaba.ini"},
+      {"another .ini of the folder", "other.INI", true, false, false, CopyFailure::SettingsFile, "other.INI"},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,7 +448,9 @@ TEST_F(RunTest, DataCopies) {
     std::filesystem::create_directories(dir.root() / "data");
     std::string fp = c.file_path.empty() ? "" : dir.Path(c.file_path);
     dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n" + (fp.empty() ? std::string() : "FilePath=" + fp + "\r\n"));
-    if (c.make_source) dir.Write(c.file_path, "DATA");
+    const bool folder = c.file_path.ends_with('/');
+    if (c.make_source && folder) std::filesystem::create_directories(dir.root() / c.file_path);
+    if (c.make_source && !folder) dir.Write(c.file_path, "DATA");
     if (c.make_target) dir.Write("data/u001.kvt", "MINE");
     if (c.earlier_user_file)
       dir.Write("u001.ini", "[u001]\r\nFilePath=" + dir.Path("data/u001.kvt") + "\r\n");
@@ -412,10 +472,13 @@ TEST_F(RunTest, DataCopies) {
                                                   : std::nullopt);
     if (c.make_target) {
       EXPECT_EQ(dir.Read("data/u001.kvt"), "MINE");  // never overwritten
-    } else if (c.make_source) {
+    } else if (c.make_source && !c.problem) {
       EXPECT_EQ(dir.Read("data/u001.kvt"), "DATA");
     }
-    EXPECT_TRUE(!c.make_source || dir.Read(c.file_path) == "DATA");  // the shared file stays
+    if (c.problem && !c.make_target) {
+      EXPECT_EQ(dir.Snapshot().size(), 3u + (c.make_source && !folder ? 1u : 0u));  // no copy anywhere
+    }
+    EXPECT_TRUE(!c.make_source || folder || dir.Read(c.file_path) == "DATA");  // the shared file stays
   }
 }
 
@@ -485,7 +548,9 @@ TEST_F(RunTest, ConvertsInListOrderAndAsksForTheCheckBoxPerUser) {
   dir.Write("s.kvt", "DATA");
   struct Toggling : ScriptedFrontEnd {
     using ScriptedFrontEnd::ScriptedFrontEnd;
-    bool CopyDataChecked() override { return asked++ == 0; }  // checked for the first user only
+    // Checked until the run asks for its first user (the plan before the confirmation asks for
+    // every user once first), then unchecked.
+    bool CopyDataChecked() override { return asked++ <= 2; }
     int asked = 0;
   } ui({"a", "b"});
   RunReport r = Run(ui);

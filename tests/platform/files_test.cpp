@@ -253,6 +253,7 @@ TEST_F(FilesTest, ListingNamesTheFilesOfAFolder) {
   EXPECT_EQ(missing.error().kind, Error::Kind::NotFound);
 }
 
+// A file opens for reading; a folder is known as one, under any spelling of its name.
 TEST_F(FilesTest, OnlyAnExistingFileOpensForReading) {
   Put("s.ini", "x");
   Put("empty.ini", "");
@@ -260,13 +261,55 @@ TEST_F(FilesTest, OnlyAnExistingFileOpensForReading) {
   const struct {
     std::string name;
     bool opens;
+    bool folder;
   } cases[] = {
-      {"s.ini", true},     {"empty.ini", true}, {"folder", false},
-      {"folder\\", false}, {"none.ini", false}, {"missing\\s.ini", false},
+      {"s.ini", true, false},     {"empty.ini", true, false},       {"folder", false, true},
+      {"folder\\", false, true},  {"FOLDER", false, true},          {"folder\\.", false, true},
+      {"none.ini", false, false}, {"missing\\s.ini", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fs_->CanOpenForReading(At(c.name)), c.opens);
+    auto folder = fs_->IsFolder(At(c.name));
+    ASSERT_TRUE(folder.ok()) << folder.error().detail;
+    EXPECT_EQ(*folder, c.folder);
+  }
+}
+
+// A name is said to fit exactly when the file and its temporary name can be made: Windows
+// counts UTF-16 units, POSIX the bytes of the UTF-8 name. 85 kanji are 85 units, 255 bytes.
+TEST_F(FilesTest, ANameFitsWhenItsFileCanBeMade) {
+  std::string kanji;
+  for (int i = 0; i < 85; ++i) kanji += "\x8e\x52";  // 山
+#ifdef _WIN32
+  constexpr bool kWindows = true;
+#else
+  constexpr bool kWindows = false;
+#endif
+  const std::size_t room = 255 - std::string_view(".ini.q4t-tmp").size();
+  const struct {
+    const char* what;
+    std::string name;  // in code page 932
+    bool fits;
+  } cases[] = {
+      {"short", "u001.ini", true},
+      // The longest name POSIX takes; on Windows the folder's path leaves no room for it.
+      {"as long as a name can be", std::string(room, 'x') + ".ini", !kWindows},
+      {"one byte longer", std::string(room + 1, 'x') + ".ini", false},
+      {"85 kanji", kanji + ".ini", kWindows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Status fits = FitsAsFileName(At(c.name), 932);
+    EXPECT_EQ(fits.ok(), c.fits) << (fits ? "" : fits.error().detail);
+    if (!fits) {
+      EXPECT_EQ(fits.error().kind, Error::Kind::TooLong);
+    }
+    // Held against the system itself, natively. Under Wine the names end up on a Linux file
+    // system, whose limits are not Windows', so only a short name is tried there.
+    if (!kWindows || c.name.size() < 16) {
+      EXPECT_EQ(fs_->WriteFileReplace(At(c.name), "x").ok(), c.fits);
+    }
   }
 }
 

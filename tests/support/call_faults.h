@@ -68,6 +68,10 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("look up", p)) return *e;
     return real_.Exists(p);
   }
+  Result<bool> IsFolder(const std::string& p) override {
+    if (auto e = Enter("look up", p)) return *e;
+    return real_.IsFolder(p);
+  }
   Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
     if (auto e = Enter("compare", p)) return *e;
     return real_.ContentEquals(p, b);

@@ -23,6 +23,7 @@ class FaultyFileSystem : public FileSystem {
   bool CanOpenForReading(const std::string& p) override { return real_->CanOpenForReading(p); }
   Result<std::string> ReadFile(const std::string& p) override { return real_->ReadFile(p); }
   Result<bool> Exists(const std::string& p) override { return real_->Exists(p); }
+  Result<bool> IsFolder(const std::string& p) override { return real_->IsFolder(p); }
   Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
     return real_->ContentEquals(p, b);
   }

@@ -35,6 +35,7 @@ class MemoryFileSystem : public FileSystem {
     return Missing("read", p);
   }
   Result<bool> Exists(const std::string& p) override { return Get(p) != nullptr; }
+  Result<bool> IsFolder(const std::string&) override { return false; }  // it holds files only
   Result<bool> ContentEquals(const std::string& p, std::string_view b) override {
     if (const std::string* bytes = Get(p)) return *bytes == b;
     return Missing("compare", p);
