@@ -140,6 +140,26 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
       for (const DataCopyUser& u : done->data_copies)
         row({{"user", text(u.user_id)}, {"file_path", text(u.file_path)}});
   });
+  o.Add("not_carried", [=](const auto& row) {
+    if (done)
+      for (const NotCarriedKey& k : done->not_carried)
+        row({{"user", text(k.user_id)}, {"key", text(k.key)}, {"settings_file", full(k.settings_file)}});
+  });
+  o.Add("outside_section", [=](const auto& row) {
+    if (done)
+      for (const OutsideContent& c : done->outside_section) {
+        json lines = json::array();
+        for (const std::string& line : c.lines) lines.push_back(text(line));
+        row({{"user", text(c.user_id)},
+             {"settings_file", full(c.settings_file)},
+             {"lines", lines},
+             {"more", c.more}});
+      }
+  });
+  o.Add("looks_like_utf8_files", [=](const auto& row) {
+    if (done)
+      for (const std::string& file : done->looks_like_utf8) row(full(file));
+  });
   o.Add("changed_files", [=](const auto& row) {
     if (r)
       for (const std::string& path : r->changed_files) row(full(path));

@@ -2,8 +2,8 @@
 // user is not converted, why a data copy was not made, how a run ended, and the run's report;
 // and the same for going back to single-user mode (the revert).
 // This header sits at the bottom of conversion/: every other part may use it. The name and
-// the text of each value are in one table per enum (messages.cpp); a new value takes a row
-// there.
+// the text of each value are in one table per enum (outcome_terms.cpp); a new value takes a
+// row there.
 #pragma once
 
 #include <optional>
@@ -29,7 +29,7 @@ enum class SkipReason {
   BadCharacter,   // \ / : * ? " < > | or a control character
   NotInCodePage,  // not text in the settings file's code page: no file name can be made of it
   TrailingSpaceOrDot,
-  DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+  DeviceName,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, COM¹-³, LPT¹-³, with or without an extension
   SettingsName,  // "KumoTaba" in any letter case: its file would be the settings file
   Duplicate,     // equal ignoring case to an ID before it in the settings file
   PathTooLong,   // a per-user path would not fit the platform's limit
@@ -192,6 +192,23 @@ struct DataCopyUser {
   std::string file_path;
 };
 
+// A key of a per-user file whose value (or name) the single-user file's encoding cannot hold, a
+// character of UTF-16 or UTF-8 that the code page lacks: the key keeps the former file's value.
+struct NotCarriedKey {
+  std::string user_id;
+  std::string key;            // in the code page, a character it lacks shown as '?'
+  std::string settings_file;  // the per-user file it is in
+};
+
+// What a per-user file holds outside its user's section (lines before it, other sections): the
+// revert carries only the section, and the file stays on disk as it is.
+struct OutsideContent {
+  std::string user_id;
+  std::string settings_file;
+  std::vector<std::string> lines;  // the first lines, trimmed
+  std::size_t more = 0;            // and how many more
+};
+
 struct RevertReport {
   RevertOutcome outcome = RevertOutcome::NoSettingsFile;
   std::string settings_path;
@@ -201,6 +218,12 @@ struct RevertReport {
   std::vector<KeptUser> kept;
   std::vector<LeftAloneFile> left_alone;
   std::vector<DataCopyUser> data_copies;
+  std::vector<NotCarriedKey> not_carried;
+  std::vector<OutsideContent> outside_section;
+  // Per-user files without a byte-order mark that look like UTF-8 (the former file does not):
+  // carried as the code page reads them, as Windows reads them, so their non-ASCII text
+  // becomes other characters.
+  std::vector<std::string> looks_like_utf8;
   std::vector<std::string> marker_extra;  // what KumoTaba.ini holds besides the marker
   std::vector<std::string> changed_files;
   std::optional<Error> error;  // for Failed, BackupUnreadable

@@ -38,6 +38,17 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
   std::string copies = Lines(r.data_copies, [&](const DataCopyUser& u) {
     return ForDisplay(u.user_id, code_page) + " : " + ForDisplay(u.file_path, code_page);
   });
+  std::string not_carried = Lines(r.not_carried, [&](const NotCarriedKey& k) {
+    return UserForDisplay(k.user_id, code_page) + " : " + ForDisplay(k.key, code_page) + " (" +
+           ForDisplay(k.settings_file, code_page) + ")";
+  });
+  std::string outside = Lines(r.outside_section, [&](const OutsideContent& o) {
+    std::string line = ForDisplay(o.settings_file, code_page) + " : ";
+    for (std::size_t i = 0; i < o.lines.size(); ++i) line += (i ? " / " : "") + ForDisplay(o.lines[i], code_page);
+    if (o.more) line += " (ほか" + std::to_string(o.more) + "行)";
+    return line;
+  });
+  std::string utf8 = Lines(r.looks_like_utf8, [&](const std::string& file) { return ForDisplay(file, code_page); });
   std::string text;
   if (!added.empty())
     text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"
@@ -49,6 +60,16 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
     text += std::string(done ? "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:"
                              : "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:") + left;
   if (!copies.empty()) text += "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:" + copies;
+  if (!not_carried.empty())
+    text += std::string("\n\n次の設定は") + Quoted(kSettingsFileName) + "の文字コードで表せない文字を含むため、" +
+            (done ? "取り込まず、変換前の値のままにしました:" : "取り込まず、変換前の値のままにします:") + not_carried;
+  if (!outside.empty())
+    text += std::string("\n\n次のユーザごとの設定ファイルにはユーザのセクションの外に内容があり、") +
+            (done ? "その内容は取り込みませんでした:" : "その内容は取り込みません:") + outside;
+  if (!utf8.empty())
+    text += "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。" +
+            std::string(kSettingsName) + "と同じくコードページ" + std::to_string(code_page) +
+            "として読んで取り込むため、日本語などの文字は別の文字になります:" + utf8;
   return text;
 }
 
@@ -79,7 +100,8 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
   const std::string backup = "変換前の設定ファイル" + Quoted(kBackupFileName);
   switch (r.outcome) {
     case RevertOutcome::Reverted: {
-      bool clean = r.kept.empty() && r.left_alone.empty();
+      bool clean = r.kept.empty() && r.left_alone.empty() && r.not_carried.empty() && r.looks_like_utf8.empty() &&
+                   r.outside_section.empty();
       return {MessageId::Reverted,
               "切り戻しは終了しました\n\n" +
                   std::string("変換前の設定ファイルは") + KeptBackupName(r) + "として保存しました" +
@@ -153,6 +175,13 @@ std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
     text += "  取り込まない: " + shown(f.file) + " (" + LeftAloneReasonText(f.reason) + ")\n";
   for (const DataCopyUser& u : plan.data_copies)
     text += "  データファイル: " + shown(u.user_id) + " : " + shown(u.file_path) + "\n";
+  for (const NotCarriedKey& k : plan.not_carried)
+    text += "  取り込まない値: " + shown(k.user_id) + " : " + shown(k.key) + " (" + shown(k.settings_file) +
+            ")\n";
+  for (const OutsideContent& o : plan.outside_section)
+    text += "  セクション外の内容: " + shown(o.settings_file) + " (" +
+            std::to_string(o.lines.size() + o.more) + "行)\n";
+  for (const std::string& file : plan.looks_like_utf8) text += "  UTF-8らしいファイル: " + shown(file) + "\n";
   if (!plan.finishing) text += "  " + shown(plan.settings_path) + " ← " + shown(plan.backup_path) + "\n";
   return text + "  " + shown(plan.backup_path) + " → " + shown(plan.kept_backup_path) + "\n";
 }

@@ -10,6 +10,8 @@
 #include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
+#include "profile/file_encoding.h"
+#include "profile/new_file.h"
 
 namespace q4t {
 
@@ -52,13 +54,20 @@ std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::si
   // The backup's users are folded only when there is a file to hold them against: after the
   // plan, the names listed again rarely hold a new .ini file.
   if (keyed.empty()) return {};
+  // A name that is a backup user's in other letter case stays: where names keep their case, it
+  // is another file beside the user's (a disk that ignores case lists the user's file once, and
+  // PlanOtherFile knows it for the user's own).
   FoldSet backup_users;
+  std::unordered_set<std::string> own_names;
   const std::vector<std::string> sections = context.settings.SectionNames();
-  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i)
+  for (std::size_t i = 0; i < backup_sections && i < sections.size(); ++i) {
     backup_users.insert(FoldCaseKey(sections[i], code_page));
+    own_names.insert(sections[i] + UserFileSuffix());
+  }
   std::erase_if(keyed, [&](const auto& entry) {
     const std::u16string& key = entry.first;
-    return backup_users.contains(key.substr(0, key.size() - suffix.size()));
+    return backup_users.contains(key.substr(0, key.size() - suffix.size())) &&
+           own_names.contains(entry.second);
   });
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> sorted;
@@ -76,7 +85,8 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     // A file with a byte-order mark, or a name a lookup trims: asked key by key.
     bool changed = false;
     for (const auto& [key, value] : file.Entries(user_id)) {
-      if (IsMarker(user_id, key) || user_file.Value(user_id, key)) continue;
+      // A name no lookup finds in the former file (white space before a NUL) was no setting.
+      if (IsMarker(user_id, key) || user_file.Value(user_id, key) || !file.Value(user_id, key)) continue;
       file.RemoveKey(user_id, key);
       changed = true;
     }
@@ -98,7 +108,8 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     while (in_turn < was.size() && in_turn < is.size() && was[in_turn].first == is[in_turn].first) ++in_turn;
   std::vector<std::string> gone;
   for (std::size_t i = in_turn; i < was.size(); ++i)
-    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first)) gone.emplace_back(was[i].first);
+    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first) && before.Find(was[i].first))
+      gone.emplace_back(was[i].first);
   std::vector<std::pair<std::string, std::string>> set;
   for (std::size_t i = 0; i < is.size(); ++i) {
     const std::string_view key = is[i].first, value = is[i].second;
@@ -115,13 +126,71 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
   return !gone.empty() || !set.empty();
 }
 
+// CarryBack for a former file or a per-user file with a byte-order mark: names and values are
+// taken as each file stores them and recoded into the former file's encoding, so that a
+// character one holds and the code page lacks is neither turned into '?' on the way nor
+// written where it becomes another. A key whose name or value the former file cannot hold
+// keeps the former value and goes into `not_held`, in the code page. A `file` without the
+// user's section gets it, at the end.
+bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& user_file,
+                     std::vector<std::string>& not_held) {
+  const ini::Encoding to = file.encoding(), from = user_file.encoding();
+  const unsigned code_page = file.code_page().id();
+  // An ID is text of the code page (others are never converted), so it recodes.
+  const std::string section = ini::Recode(user_id, ini::Encoding::Ansi, to, code_page).value_or(user_id);
+  auto shown = [&](std::string_view key) { return ini::ToAnsi(key, from, code_page); };
+  // Every question asked of the walks before the first edit moves what they point at.
+  const SectionEntries was = file.Section(user_id, Profile::Form::Stored);
+  const SectionEntries is = user_file.Section(user_id, Profile::Form::Stored);
+  std::vector<std::string> gone;
+  for (const auto& [key, value] : was.list()) {
+    if (IsMarker(user_id, key)) continue;
+    // A name the per-user file cannot hold cannot have been taken out of it either; one no lookup
+    // finds in the former file (white space before a NUL) was no setting.
+    if (auto theirs = ini::Recode(key, to, from, code_page); theirs && !is.Find(*theirs) && was.Find(key))
+      gone.emplace_back(key);
+  }
+  std::vector<std::pair<std::string, std::string>> set;
+  std::vector<std::string_view> taken;  // a key listed twice carries its first value once
+  for (const auto& [key, value] : is.list()) {
+    if (IsMarker(user_id, key)) continue;
+    if (std::any_of(taken.begin(), taken.end(), [&](std::string_view t) { return is.SameKey(t, key); }))
+      continue;
+    taken.push_back(key);
+    auto own_key = ini::Recode(key, from, to, code_page), own_value = ini::Recode(value, from, to, code_page);
+    if (!own_key || !own_value) {
+      not_held.push_back(shown(key));
+      continue;
+    }
+    if (was.Find(*own_key) == *own_value) continue;
+    set.emplace_back(*own_key, *own_value);
+  }
+  for (const std::string& key : gone) file.RemoveStoredKey(section, key);
+  for (const auto& [key, value] : set)
+    file.SetStored(section, key,
+                   ValueMayLoseItsEnds(value) ? ExactValue(key, value, file.stored_code_page()) : value);
+  return !gone.empty() || !set.empty();
+}
+
 class Planner {
  public:
   Planner(const ConversionContext& context, Profile& single_user, RevertReport& report, RevertPlan& plan)
-      : context_(context), single_user_(single_user), report_(report), plan_(plan) {}
+      : context_(context), single_user_(single_user), report_(report), plan_(plan) {
+    // Where the former file looks like UTF-8 too, the conversion said so already, and the
+    // per-user files come back as they went.
+    warn_utf8_ = context.code_page.id() != CodePage::Utf8().id() &&
+                 !ini::LooksLikeUtf8WithoutMark(context.settings.SourceBytes());
+  }
 
   void PlanUserOfBackup(const std::string& id, FoldSet& seen);
   void PlanOtherFile(const std::string& name, FoldSet& seen);
+  // Content of the user's file outside the user's section, which is not carried: named.
+  void NoteOutside(const std::string& id, const Profile& user_file, const std::string& path) {
+    Profile::OtherLines outside = user_file.LinesOutside(id, kOutsideLinesNamed);
+    if (!outside.named.empty())
+      report_.outside_section.push_back({id, path, std::move(outside.named), outside.more});
+  }
+  static constexpr std::size_t kOutsideLinesNamed = 5;
 
  private:
   // Reads a per-user file and watches it; nullopt (with `error` set) when it cannot be read.
@@ -134,11 +203,34 @@ class Planner {
       report_.data_copies.push_back({id, std::string(*path)});
   }
   std::u16string Fold(const std::string& name) const { return FoldCaseKey(name, context_.code_page.id()); }
+  // Whether `path`, named like a backup user's file in other letter case, is that very file (a
+  // disk that ignores case), read for the user already.
+  bool IsUsersOwnFile(const std::string& path, const std::string& stem) const {
+    for (const std::string& user : context_.settings.SectionNames()) {
+      if (Fold(user) != Fold(stem)) continue;
+      auto own = UserSettingsPath(context_, user);
+      auto same = own ? context_.fs.SameFile(path, *own) : Result<bool>(false);
+      return same.ok() && *same;
+    }
+    return false;
+  }
 
   const ConversionContext& context_;
   Profile& single_user_;
   RevertReport& report_;
   RevertPlan& plan_;
+  bool warn_utf8_ = false;
+  std::unordered_set<std::string> spelled_;  // the backup's IDs met so far, as spelt
+  // Whether either file has a byte-order mark: then its text is carried as stored.
+  bool Marked(const Profile& user_file) const {
+    return single_user_.encoding() != ini::Encoding::Ansi || user_file.encoding() != ini::Encoding::Ansi;
+  }
+  bool CarryStored(const std::string& id, const Profile& user_file, const std::string& path) {
+    std::vector<std::string> not_held;
+    const bool changed = CarryBackStored(single_user_, id, user_file, not_held);
+    for (std::string& key : not_held) report_.not_carried.push_back({id, std::move(key), path});
+    return changed;
+  }
 };
 
 std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
@@ -150,10 +242,14 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
     return std::nullopt;
   }
   plan_.watched.push_back({path, *bytes});
+  if (warn_utf8_ && ini::LooksLikeUtf8WithoutMark(*bytes)) report_.looks_like_utf8.push_back(path);
   return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
 void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
+  // A section named exactly as one before it is that same user's, whom the first already stands
+  // for (Windows reads the first only): there is nothing more to carry or to say.
+  if (!spelled_.insert(id).second) return;
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
   std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
   if (!skip && !seen.insert(Fold(id)).second) skip = SkipReason::Duplicate;
@@ -178,10 +274,12 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
     report_.kept.push_back({.user_id = id, .reason = KeptReason::NoSection});
     return;
   }
+  NoteOutside(id, *user_file, *path);
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
-  bool changed = CarryBack(single_user_, id, before, *user_file, now);
+  bool changed = Marked(*user_file) ? CarryStored(id, *user_file, *path)
+                                    : CarryBack(single_user_, id, before, *user_file, now);
   report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
@@ -200,12 +298,18 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   const std::string& id = sections.front();
   if (Fold(id) != Fold(stem)) return leave(LeftAloneReason::OtherName);
   if (UnsafeIdReason(id, context_.code_page)) return leave(LeftAloneReason::UnsafeId);
-  if (!seen.insert(Fold(id)).second) return leave(LeftAloneReason::SameUserAgain);
+  if (!seen.insert(Fold(id)).second)
+    return IsUsersOwnFile(path, stem) ? void() : leave(LeftAloneReason::SameUserAgain);
   const SectionEntries now = user_file->Section(id);
   if (now.empty()) return leave(LeftAloneReason::NoKeys);
+  NoteOutside(id, *user_file, path);
   NoteDataCopy(id, single_user_.Section(id), now);
-  for (const auto& [key, value] : now.list())
-    if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
+  if (Marked(*user_file)) {
+    CarryStored(id, *user_file, path);
+  } else {
+    for (const auto& [key, value] : now.list())
+      if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
+  }
   report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
 }
 

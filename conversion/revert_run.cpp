@@ -95,8 +95,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
     return stop(RevertOutcome::Cancelled);
 
-  RevertSwitchResult result =
-      SwitchBack(context, *kept, backup.Serialize(), [&] { return ChangedSincePlan(context, *plan); });
+  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File),
+                                         [&] { return ChangedSincePlan(context, *plan); });
   switch (result.outcome) {
     case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
     case RevertSwitchResult::Outcome::FilesChanged:

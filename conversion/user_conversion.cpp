@@ -7,6 +7,8 @@
 #include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
+#include "profile/file_encoding.h"
+#include "profile/line_parser.h"
 #include "profile/new_file.h"
 
 namespace q4t {
@@ -75,6 +77,11 @@ bool IsTheFileItself(const ConversionContext& context, const std::string& source
   if (FoldCaseKey(source, context.code_page.id()) == FoldCaseKey(target, context.code_page.id())) return true;
   auto same = context.fs.SameFile(source, target);
   return same.ok() && *same;  // not known to be the same: the copy is tried, and tells
+}
+
+// Stored text of a file in `encoding` as UTF-8 for a message.
+std::string ForDisplay(std::string_view text, ini::Encoding encoding, unsigned code_page) {
+  return encoding == ini::Encoding::Ansi ? AnsiToUtf8ForDisplay(text, code_page) : std::string(text);
 }
 
 // Whether `source` is the settings file or another .ini file of its folder (a user's file, as a
@@ -164,35 +171,75 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   UserOutcome out;
   out.written.user_id = plan.user_id;
   out.written.own_data_file = plan.own_data_file;
-  // The user's keys, each valued so that it reads back as it read in the settings file.
-  // Views into the settings file's own bytes: a value as large as the file is not copied.
-  SectionEntries section = context.settings.Section(plan.user_id);
+  // The user's keys, each valued so that it reads back as it read in the settings file, taken
+  // as the settings file stores them: a file with a byte-order mark gives its per-user files the
+  // same mark and encoding, so a character the code page lacks arrives as it was.
+  // Views into the settings file's own text: a value as large as the file is not copied.
+  const Profile& settings = context.settings;
+  const ini::Encoding encoding = settings.encoding();
+  const CodePage& stored = settings.stored_code_page();
+  SectionEntries section = settings.Section(plan.user_id, Profile::Form::Stored);
   std::vector<SectionEntries::Entry>& entries = section.list();
-  // Where the quoted values live while `entries` points at them; empty, and so never allocated,
-  // for nearly every user.
+  // A name listed with white space before a NUL ("K \0x=1" lists "K ") is never found by a
+  // lookup, which trims the name it is given. Unless a key of the trimmed name answers for it,
+  // the user has no such setting, and a line "K=" would give them one: the round trip would
+  // not come back as it went.
+  std::vector<std::size_t> unfound;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (const std::string_view key = entries[i].first;
+        ini::QueryName(key, stored).size() != key.size() && !section.Find(key))
+      unfound.push_back(i);
+  for (auto at = unfound.rbegin(); at != unfound.rend(); ++at) entries.erase(entries.begin() + *at);
+  // Where the quoted and recoded texts live while `entries` points at them; empty, and so never
+  // allocated, for nearly every user.
   std::forward_list<std::string> held;
   for (auto& [key, value] : entries)
-    if (ValueMayLoseItsEnds(value)) value = held.emplace_front(ExactValue(key, value, context.code_page));
+    if (ValueMayLoseItsEnds(value)) value = held.emplace_front(ExactValue(key, value, stored));
+  // An ID is text of the code page (others are skipped), so it recodes.
+  const std::string_view section_name =
+      encoding == ini::Encoding::Ansi ? std::string_view(plan.user_id)
+                                      : held.emplace_front(ini::Recode(plan.user_id, ini::Encoding::Ansi,
+                                                                       encoding, context.code_page.id())
+                                                               .value_or(plan.user_id));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
     out.copy_problem =
         CopyProblemOf(context, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan);
     if (!out.copy_problem) {
-      entries.emplace_back(kFilePathKey, plan.copy->target);
+      const std::string& target = held.emplace_front(
+          ini::Recode(plan.copy->target, ini::Encoding::Ansi, encoding, context.code_page.id())
+              .value_or(plan.copy->target));
+      entries.emplace_back(kFilePathKey, target);
       out.written.data_file = plan.copy->target;
     }
   }
   // Most users have no per-user file yet: theirs is built directly and created without
   // replacing anything. One that exists (from an interrupted earlier run) is merged into.
-  Status written = context.fs.WriteFileNoReplace(plan.settings_file,
-                                                 NewProfileBytes(plan.user_id, entries, context.code_page));
+  Status written = context.fs.WriteFileNoReplace(
+      plan.settings_file, ini::EncodeFile(NewProfileBytes(section_name, entries, stored), encoding));
   if (!written && written.error().kind == Error::Kind::Exists) {
     auto user_file = LoadUserFile(context, plan.settings_file);
     if (!user_file) {
       out.write_error = user_file.error();
       return out;
     }
-    for (const auto& [key, value] : entries) user_file->Set(plan.user_id, key, value);
+    // The existing file keeps its own encoding, as the Windows functions keep it; a value it
+    // cannot hold would arrive as other characters, so the user is not written at all.
+    const ini::Encoding own = user_file->encoding();
+    const unsigned code_page = context.code_page.id();
+    for (const auto& [key, value] : entries) {
+      auto own_key = ini::Recode(key, encoding, own, code_page);
+      auto own_value = ini::Recode(value, encoding, own, code_page);
+      if (!own_key || !own_value) {
+        out.write_error = Error{.kind = Error::Kind::Encoding,
+                                .operation = "write",
+                                .path = plan.settings_file,
+                                .detail = "the file's encoding cannot hold the value of the key \"" +
+                                          ForDisplay(key, encoding, code_page) + "\""};
+        return out;
+      }
+      user_file->SetStored(*ini::Recode(section_name, encoding, own, code_page), *own_key, *own_value);
+    }
     written = context.fs.WriteFileReplace(plan.settings_file, user_file->Serialize());
   }
   if (!written) {

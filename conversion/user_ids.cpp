@@ -11,13 +11,19 @@ namespace q4t {
 namespace {
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, alone or before an extension: Windows opens the device.
-bool IsDeviceName(std::string_view id) {
+// It takes the superscript digits COM¹ COM² COM³ LPT¹ LPT² LPT³ for devices too, in whatever
+// bytes the code page spells them (0xB9 0xB2 0xB3 in code page 1252).
+bool IsDeviceName(std::string_view id, const CodePage& code_page) {
   std::string stem;
   for (char c : id.substr(0, id.find('.'))) stem += AsciiUpper(c);
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();  // "CON .txt" is CON too
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
-         stem[3] <= '9';
+  if (stem.size() < 4 || !(stem.starts_with("COM") || stem.starts_with("LPT"))) return false;
+  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') return true;
+  if (static_cast<unsigned char>(stem[3]) < 0x80) return false;
+  auto digit = AnsiToUtf16(std::string_view(stem).substr(3), code_page.id());
+  return digit && digit->size() == 1 &&
+         std::u16string_view(u"\u00B9\u00B2\u00B3").find((*digit)[0]) != std::u16string_view::npos;
 }
 
 // Bytes that are no text in the code page (a lead byte at the end or before a byte that cannot
@@ -47,7 +53,7 @@ std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& co
   }
   if (code_page.CharLength(id, last) == 1 && (id[last] == ' ' || id[last] == '.'))
     return SkipReason::TrailingSpaceOrDot;
-  if (IsDeviceName(id)) return SkipReason::DeviceName;
+  if (IsDeviceName(id, code_page)) return SkipReason::DeviceName;
   if (EqualsIgnoringAsciiCase(id, kSettingsName)) return SkipReason::SettingsName;
   return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // Sibling paths, byte-exact and aware of double-byte characters: the rules of the C runtime's
-// _splitpath, _makepath and _mbscmp, except that a path that would not fit is an error rather
+// _splitpath and _makepath, except that a path that would not fit is an error rather
 // than a cut path.
 #pragma once
 
@@ -52,8 +52,5 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
 // ComposePath over the drive and directory of `path`.
 Result<std::string> MakeSiblingPath(std::string_view path, std::string_view name, std::string_view ext,
                                     const CodePage& code_page, std::size_t limit = kMaxPath);
-
-// Identity of two paths: the same bytes (letter case counts), as _mbscmp returning 0.
-inline bool SamePath(std::string_view a, std::string_view b) { return a == b; }
 
 }  // namespace q4t

@@ -70,8 +70,9 @@ class Document {
   // Removes every line of the key in the section (duplicates too, so that no later line of
   // the same name is answered instead).
   void Remove(std::string_view section, std::string_view key);
-  // The text with every edit applied, in the working encoding.
-  std::string Render() const;
+  // The text with every edit applied, in the working encoding; the lines written end in
+  // `line_break`.
+  std::string Render(std::string_view line_break = "\r\n") const;
 
  private:
   struct Section {

@@ -1,7 +1,7 @@
 // Writing, the way WritePrivateProfileStringA edits a file on Windows: the key's own line is
 // replaced, a new key goes just after the last non-blank line of its section, a new section
-// is appended at the end, and each of these lines ends in CR LF. A removed key's line goes with
-// its line break. Nothing else is touched.
+// is appended at the end, and each of these lines ends in CR LF (or the break a caller asks for). A removed
+// key's line goes with its line break. Nothing else is touched.
 #include <algorithm>
 
 #include "profile/document.h"
@@ -9,8 +9,6 @@
 namespace q4t::ini {
 
 namespace {
-
-constexpr std::string_view kBreak = "\r\n";
 
 struct Splice {
   std::uint64_t at;  // offset in the text
@@ -119,7 +117,7 @@ void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   key_written_[k] = static_cast<std::uint32_t>(Write(std::move(line)) & ~kWritten);
 }
 
-std::string Document::Render() const {
+std::string Document::Render(std::string_view line_break) const {
   std::vector<Splice> splices;
   for (auto [at, k] : replaced_) splices.push_back({at, false, k});
   for (std::uint32_t s = 0; s < file_sections_; ++s)
@@ -130,17 +128,17 @@ std::string Document::Render() const {
 
   // The whole output at once: grown by doubling, a large line would be held up to three times.
   std::size_t size = text_.size() + 3;
-  for (const std::string& line : written_) size += line.size() + kBreak.size();
+  for (const std::string& line : written_) size += line.size() + line_break.size();
   std::string out;
   out.reserve(size);
   bool open = open_end_;  // the output so far ends inside a line
   // Ends the text's last line; a lone lead byte there must not take the line break.
   auto close_line = [&] {
     if (code_page_.EndsInLoneLead(text_)) out += '\0';
-    out.append(kBreak);
+    out.append(line_break);
     open = false;
   };
-  auto put_line = [&](std::string_view line) { out.append(line).append(kBreak); };
+  auto put_line = [&](std::string_view line) { out.append(line).append(line_break); };
   std::size_t pos = 0;
   for (const Splice& sp : splices) {
     out.append(text_, pos, sp.at - pos);

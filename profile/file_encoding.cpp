@@ -93,4 +93,22 @@ std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned code_pag
   return wide ? Utf16ToUtf8(*wide) : std::string(ansi);
 }
 
+std::optional<std::string> Recode(std::string_view text, Encoding from, Encoding to, unsigned code_page) {
+  const bool from_ansi = from == Encoding::Ansi, to_ansi = to == Encoding::Ansi;
+  if (from_ansi == to_ansi) return std::string(text);
+  if (from_ansi) {
+    auto wide = AnsiToUtf16(text, code_page);
+    if (!wide) return std::nullopt;
+    return Utf16ToUtf8(*wide);
+  }
+  auto wide = Utf8ToUtf16(text);
+  if (!wide) return std::nullopt;
+  auto ansi = Utf16ToAnsi(*wide, code_page);
+  // A best-fit mapping (another character that looks alike) is no mapping: it must read back.
+  if (!ansi) return std::nullopt;
+  auto back = AnsiToUtf16(*ansi, code_page);
+  if (!back || *back != *wide) return std::nullopt;
+  return std::move(*ansi);
+}
+
 }  // namespace q4t::ini

@@ -3,6 +3,7 @@
 // byte inside a character) and its names and values are handed out in the ANSI code page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,9 @@ std::string EncodeFile(std::string text, Encoding encoding);
 // Working text to the caller's ANSI code page, and back. Identity for ANSI files.
 std::string ToAnsi(std::string_view text, Encoding encoding, unsigned code_page);
 std::string FromAnsi(std::string_view ansi, Encoding encoding, unsigned code_page);
+
+// Stored text of a file in `from` (ANSI bytes, or UTF-8 for a file with a mark) as a file in `to`
+// stores it; nullopt when `to` cannot hold one of its characters, or `text` does not decode.
+std::optional<std::string> Recode(std::string_view text, Encoding from, Encoding to, unsigned code_page);
 
 }  // namespace q4t::ini

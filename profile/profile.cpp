@@ -93,11 +93,13 @@ std::vector<std::pair<std::string, std::string>> Profile::Entries(std::string_vi
   return {walked.list().begin(), walked.list().end()};
 }
 
-SectionEntries Profile::Section(std::string_view section) const {
+SectionEntries Profile::Section(std::string_view section, Form form) const {
   const ini::Document& doc = impl_->doc;
   SectionEntries out(*this, section, doc.code_page());
+  out.stored_ = form == Form::Stored;
   std::uint32_t s = doc.FindSection(impl_->Given(section));
-  const bool ansi = doc.encoding() == ini::Encoding::Ansi;  // views into the text itself
+  // Views into the text itself, for a file read as it is or a caller that takes its text so.
+  const bool ansi = doc.encoding() == ini::Encoding::Ansi || form == Form::Stored;
   auto visit = [&](std::string_view key, std::string_view value) {
     if (ansi)
       out.entries_.emplace_back(key, value);
@@ -179,8 +181,8 @@ SectionEntries Profile::Section(std::string_view section) const {
       }
     });
   }
-  // Lookups in a file read as it is answer from the entries; a converted file's names are
-  // compared in its own encoding, which only the profile knows.
+  // Lookups among entries taken as stored answer from the entries; names converted to the ANSI
+  // code page are compared in the file's own encoding, which only the profile knows.
   if (ansi) out.Index();
   return out;
 }
@@ -202,7 +204,8 @@ bool SectionEntries::SameKey(std::string_view a, std::string_view b) const {
 std::optional<std::string_view> SectionEntries::Find(std::string_view key) const {
   const std::string_view name = ini::QueryName(key, *code_page_);
   if (!indexed_ || ini::IsCommentName(name)) {
-    std::optional<std::string> value = profile_->Value(section_, key);
+    std::optional<std::string> value =
+        stored_ ? profile_->StoredValue(section_, key) : profile_->Value(section_, key);
     if (!value) return std::nullopt;
     return asked_.emplace_front(std::move(*value));
   }
@@ -235,6 +238,15 @@ std::optional<std::string> Profile::Value(std::string_view section, std::string_
   return impl_->Answer(ini::AnswerValue(impl_->doc.KeyLine(k).value, impl_->doc.code_page()));
 }
 
+std::optional<std::string> Profile::StoredValue(std::string_view section, std::string_view key) const {
+  const ini::Document& doc = impl_->doc;
+  std::uint32_t s = doc.FindSection(impl_->Query(section));
+  std::uint32_t k =
+      s == ini::kNone ? ini::kNone : doc.FindKey(s, ini::QueryName(CutAtNul(key), doc.code_page()));
+  if (k == ini::kNone) return std::nullopt;
+  return std::string(ini::AnswerValue(doc.KeyLine(k).value, doc.code_page()));
+}
+
 std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def) const {
   std::optional<std::string> value = Value(section, key);
   return value ? std::move(*value) : DefaultAnswer(def);
@@ -256,13 +268,23 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
   impl_->doc.Set(impl_->Query(section), impl_->Query(key), text);
 }
 
+void Profile::SetStored(std::string_view section, std::string_view key, std::string_view value) {
+  const CodePage& stored = impl_->doc.code_page();
+  impl_->doc.Set(ini::QueryName(CutAtNul(section), stored), ini::QueryName(CutAtNul(key), stored),
+                 CutAtNul(value));
+}
+
 void Profile::Set(const SectionEntries& walked, std::string_view key, std::string_view value) {
   const std::string_view name = ini::QueryName(key, impl_->doc.code_page());
   // The walk answers only for a section it found in a file read as it is, and for names a
   // lookup compares with its entries (not a comment's).
-  if (walked.profile_ != this || !walked.indexed_ || walked.walked_section_ == ini::kNone ||
-      impl_->doc.encoding() != ini::Encoding::Ansi || ini::IsCommentName(name)) {
-    Set(walked.section_, key, value);
+  const bool as_stored = walked.stored_ || impl_->doc.encoding() == ini::Encoding::Ansi;
+  if (walked.profile_ != this || !walked.indexed_ || walked.walked_section_ == ini::kNone || !as_stored ||
+      ini::IsCommentName(name)) {
+    if (walked.stored_)
+      SetStored(impl_->Given(walked.section_), key, value);
+    else
+      Set(walked.section_, key, value);
     return;
   }
   const std::optional<std::size_t> at = walked.FindEntry(name);
@@ -272,6 +294,11 @@ void Profile::Set(const SectionEntries& walked, std::string_view key, std::strin
 
 void Profile::RemoveKey(std::string_view section, std::string_view key) {
   impl_->doc.Remove(impl_->Query(section), impl_->Query(key));
+}
+
+void Profile::RemoveStoredKey(std::string_view section, std::string_view key) {
+  const CodePage& stored = impl_->doc.code_page();
+  impl_->doc.Remove(ini::QueryName(CutAtNul(section), stored), ini::QueryName(CutAtNul(key), stored));
 }
 
 Profile::OtherLines Profile::LinesBesides(std::string_view section, std::string_view key,
@@ -310,13 +337,48 @@ Profile::OtherLines Profile::LinesBesides(std::string_view section, std::string_
   return other;
 }
 
+Profile::OtherLines Profile::LinesOutside(std::string_view section, std::size_t named) const {
+  const std::string& text = impl_->doc.text();
+  const CodePage& scanned = impl_->doc.code_page();
+  const std::string wanted = impl_->Given(section);
+  OtherLines other;
+  bool in_section = false, section_seen = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [bounds, line] = ini::ParseLineAt(text, at, scanned);
+    const std::string_view whole = std::string_view(text).substr(at, bounds.end - at);
+    at = bounds.next;
+    if (line.kind == ini::LineKind::Blank) continue;
+    if (line.kind == ini::LineKind::Section) {
+      in_section = !section_seen && ini::NamesEqual(CutAtNul(line.name), wanted, scanned);
+      section_seen = section_seen || in_section;
+    }
+    if (in_section) continue;
+    if (other.named.size() < named) {
+      other.named.push_back(impl_->Answer(ini::Trim(whole, scanned)));
+    } else {
+      ++other.more;
+    }
+  }
+  return other;
+}
+
 const CodePage& Profile::code_page() const { return impl_->code_page; }
+ini::Encoding Profile::encoding() const { return impl_->doc.encoding(); }
+const CodePage& Profile::stored_code_page() const { return impl_->doc.code_page(); }
 
 std::string_view Profile::SourceBytes() const {
   return impl_->doc.encoding() == ini::Encoding::Ansi ? std::string_view(impl_->doc.text())
                                                       : std::string_view(impl_->marked_source);
 }
 
-std::string Profile::Serialize() const { return ini::EncodeFile(impl_->doc.Render(), impl_->doc.encoding()); }
+std::string Profile::Serialize(LineBreaks breaks) const {
+  std::string_view line_break = "\r\n";
+  if (breaks == LineBreaks::File) {
+    const std::string& text = impl_->doc.text();
+    const ini::LineBounds first = ini::FindLineEnd(text, 0, impl_->doc.code_page());
+    if (first.has_break) line_break = std::string_view(text).substr(first.end, first.next - first.end);
+  }
+  return ini::EncodeFile(impl_->doc.Render(line_break), impl_->doc.encoding());
+}
 
 }  // namespace q4t

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "profile/file_encoding.h"
 #include "profile/numbering.h"
 
 namespace q4t {
@@ -69,6 +70,7 @@ class SectionEntries {
   const Profile* profile_;
   std::string section_;
   const CodePage* code_page_;  // the profile's, of the names in `entries_`
+  bool stored_ = false;        // taken as the file stores them (Profile::Form::Stored)
   bool indexed_ = false;
   bool each_name_once_ = true;
   std::vector<Entry> entries_;
@@ -103,8 +105,13 @@ class Profile {
   std::vector<std::string> KeyNames(std::string_view section) const;
   // Whether KeyNames would list anything, without listing.
   bool HasKeys(std::string_view section) const;
-  // The section's keys with their values, walked once (see SectionEntries).
-  SectionEntries Section(std::string_view section) const;
+  // How a caller takes names and values: in the ANSI code page, where a character the code page
+  // lacks becomes '?' as the A functions answer it, or as the file stores them (its own bytes,
+  // UTF-8 for a file with a byte-order mark), which loses nothing.
+  enum class Form { Ansi, Stored };
+  // The section's keys with their values, walked once (see SectionEntries). The section is
+  // named in the ANSI code page either way.
+  SectionEntries Section(std::string_view section, Form form = Form::Ansi) const;
   // The same entries copied, for a caller that keeps them past the next edit.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
   bool HasSection(std::string_view section) const;
@@ -117,6 +124,9 @@ class Profile {
 
   // As WritePrivateProfileStringA(section, key, value).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // The same with the section, key and value as the file stores them (Form::Stored): a file
+  // with a byte-order mark takes every character it can hold, not only the code page's.
+  void SetStored(std::string_view section, std::string_view key, std::string_view value);
   // Set(section, key, value) for the section that `walked` holds, walked from this profile: the
   // key is looked for among the entries walked instead of in the section's lines again. Edits
   // made since the walk are taken into account, so the answer is Set's in every case.
@@ -124,6 +134,8 @@ class Profile {
   // As WritePrivateProfileStringA(section, key, NULL), except that a key written more than once
   // in the section loses every line, so that no later duplicate is answered in its place.
   void RemoveKey(std::string_view section, std::string_view key);
+  // The same with the section and key as the file stores them (Form::Stored).
+  void RemoveStoredKey(std::string_view section, std::string_view key);
 
   // The lines of the file as read other than the header of the first section `section` and
   // that section's first line of the key `key`: what a file meant to hold that one key holds
@@ -136,23 +148,37 @@ class Profile {
     std::size_t more = 0;
   };
   OtherLines LinesBesides(std::string_view section, std::string_view key, std::size_t named) const;
+  // The same for the lines outside the first section `section`: what a file meant to hold that
+  // one section holds besides it (lines before the first header, other sections and their
+  // lines, a later section of the same name), blank lines left out.
+  OtherLines LinesOutside(std::string_view section, std::size_t named) const;
 
   // The ANSI code page that names and values are given and answered in.
   const CodePage& code_page() const;
+  // The encoding the file was read in and is written in, and the code page of its stored text.
+  ini::Encoding encoding() const;
+  const CodePage& stored_code_page() const;
 
   // The bytes this profile was parsed from, unchanged by later edits.
   std::string_view SourceBytes() const;
 
+  // How the lines an edit writes end: in CR LF as WritePrivateProfileStringA ends them, or as
+  // the file's first line does (CR LF where it has no line break), so that a file written with
+  // LF or CR alone does not end up with mixed line ends.
+  enum class LineBreaks { Windows, File };
   // The file's bytes, in the encoding it was read in (ANSI, or UTF-16LE / UTF-8 with its BOM).
-  std::string Serialize() const;
+  std::string Serialize(LineBreaks breaks = LineBreaks::Windows) const;
 
   Profile(Profile&&) noexcept;
   Profile& operator=(Profile&&) noexcept;
   ~Profile();
 
  private:
+  friend class SectionEntries;
   struct Impl;
   explicit Profile(std::unique_ptr<Impl> impl);
+  // Value with the key as the file stores it, answered so too.
+  std::optional<std::string> StoredValue(std::string_view section, std::string_view key) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/framework/win_app.h"
 
+#include "app/framework/module_path.h"
+
 namespace fw {
 namespace {
 
@@ -34,8 +36,7 @@ std::wstring ModuleFileName() {
 }
 
 std::wstring HelpFilePathFor(const std::wstring& module_path) {
-  const std::size_t name = module_path.find_last_of(L"\\/:");
-  const std::size_t start = name == std::wstring::npos ? 0 : name + 1;
+  const std::size_t start = ModuleNameStart(module_path);
   std::size_t dot = module_path.rfind(L'.');
   if (dot == std::wstring::npos || dot < start) dot = module_path.size();
   return module_path.substr(0, dot) + L".HLP";

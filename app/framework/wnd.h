@@ -17,9 +17,6 @@ class CWnd : public CCmdTarget {
   LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const {
     return ::SendMessageW(m_hWnd, message, wparam, lparam);
   }
-  BOOL PostMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const {
-    return ::PostMessageW(m_hWnd, message, wparam, lparam);
-  }
   BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }

@@ -387,7 +387,8 @@ TEST(MessagesTest, RevertNamesAndTexts) {
 }
 
 // A revert that names one of everything: a user added, users kept (a file missing, an ID never
-// converted), a file left alone and a data copy carried back.
+// converted), a file left alone, a data copy carried back, a value not carried and a per-user
+// file that looks like UTF-8.
 RevertReport RevertWithLists() {
   RevertReport r;
   r.settings_path = "C:\\K\\KumoTaba.ini";
@@ -400,6 +401,9 @@ RevertReport RevertWithLists() {
             {"CON", KeptReason::NotConverted, SkipReason::DeviceName, ""}};
   r.left_alone = {{"C:\\K\\desktop.ini", LeftAloneReason::OtherName, ""}};
   r.data_copies = {{"u001", "D:\\Data\\u001.kvt"}};
+  r.not_carried = {{"u002", "Name", "C:\\K\\u002.ini"}};
+  r.looks_like_utf8 = {"C:\\K\\u001.ini"};
+  r.outside_section = {{"u002", "C:\\K\\u002.ini", {"PRE=1", "[Other]"}, 3}};
   return r;
 }
 
@@ -436,14 +440,31 @@ TEST(MessagesTest, RevertBoxes) {
       "・CON : Windowsの予約名です"
       "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みません:\n"
       "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
-      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt"
+      "\n\n次の設定は\"KumoTaba."
+      "ini\"の文字コードで表せない文字を含むため、取り込まず、変換前の値のままにします:\n"
+      "・u002 : Name (C:\\K\\u002.ini)"
+      "\n\n次のユーザごとの設定ファイルにはユーザのセクションの外に内容があり、その内容は取り込みません:\n"
+      "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
+      "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
+      "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
+      "・C:\\K\\u001.ini";
   const std::string lists_after =
       "\n\nマルチユーザモードで追加されたユーザを加えました:\n・山田"
       "\n\n次のユーザは変換前の設定のままです:\n・tanaka : ユーザごとの設定ファイルがありません\n"
       "・CON : Windowsの予約名です"
       "\n\n次のファイルはユーザごとの設定ファイルの形ではないため、取り込みませんでした:\n"
       "・C:\\K\\desktop.ini : セクション名がファイル名と異なります"
-      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt";
+      "\n\n次のユーザはユーザごとのデータファイルを引き続き使用します:\n・u001 : D:\\Data\\u001.kvt"
+      "\n\n次の設定は\"KumoTaba."
+      "ini\"の文字コードで表せない文字を含むため、取り込まず、変換前の値のままにしました:\n"
+      "・u002 : Name (C:\\K\\u002.ini)"
+      "\n\n次のユーザごとの設定ファイルにはユーザのセクションの外に内容があり、その内容は取り込みませんでした"
+      ":\n"
+      "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
+      "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
+      "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
+      "・C:\\K\\u001.ini";
   const std::string confirm =
       "切り戻しを開始します\n\n\"KumoTaba.ini\"をシングルユーザモードに戻し、各ユーザの現在の設定を"
       "ユーザごとの設定ファイルから取り込みます。\n変換前の設定ファイル\"KumoTaba.ini.old\"は";
@@ -544,6 +565,9 @@ TEST(MessagesTest, RevertDryRunText) {
             "  変換前のまま: CON (Windowsの予約名です)\n"
             "  取り込まない: C:\\K\\desktop.ini (セクション名がファイル名と異なります)\n"
             "  データファイル: u001 : D:\\Data\\u001.kvt\n"
+            "  取り込まない値: u002 : Name (C:\\K\\u002.ini)\n"
+            "  セクション外の内容: C:\\K\\u002.ini (5行)\n"
+            "  UTF-8らしいファイル: C:\\K\\u001.ini\n"
             "  C:\\K\\KumoTaba.ini ← C:\\K\\KumoTaba.ini.old\n"
             "  C:\\K\\KumoTaba.ini.old → C:\\K\\KumoTaba.ini.old.2\n");
 }

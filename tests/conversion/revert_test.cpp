@@ -31,11 +31,13 @@ class RevertTest : public RunFixture {
     std::filesystem::remove_all(dir.root());
     std::filesystem::create_directories(dir.root() / "data");
   }
-  // A section's settings as the profile engine answers them, the mode marker aside.
+  // A section's settings as the profile engine answers them, the mode marker aside (and a name
+  // listed that no lookup finds, as one with white space before a NUL).
   Entries SettingsOf(const std::string& file, const std::string& section) {
     Entries entries;
-    for (const auto& [key, value] : Profile::Parse(dir.Read(file), code_page).Entries(section))
-      if (!(section == "Default" && key == "MU")) entries.emplace(key, value);
+    const Profile profile = Profile::Parse(dir.Read(file), code_page);
+    for (const auto& [key, value] : profile.Entries(section))
+      if (!(section == "Default" && key == "MU") && profile.Value(section, key)) entries.emplace(key, value);
     return entries;
   }
   // The per-user files of the folder: every .ini but the settings file.
@@ -111,6 +113,49 @@ TEST_F(RevertTest, RoundTrips) {
        {},
        {},
        {}},
+      {"a settings file in UTF-16: characters the code page lacks go and come back",
+       Utf16Le(u"[u001]\r\nN=caf\u00e9\r\nOld=1\r\n"),
+       false,
+       [](TempFolder& d) { d.Write("u001.ini", Utf16Le(u"[u001]\r\nN=cr\u00e8me \U0001F600\r\nOld=1\r\n")); },
+       Utf16Le(u"[u001]\r\nN=cr\u00e8me \U0001F600\r\nOld=1\r\n"),
+       {},
+       {},
+       {}},
+      {"LF line ends stay LF in lines changed and added",
+       "[u001]\nA=1\nB=1\n[u002]\nA=2",
+       false,
+       [](TempFolder& d) {
+         d.Write("u001.ini", "[u001]\r\nA=one\r\nB=1\r\nNew=x\r\n");
+         d.Write("u003.ini", "[u003]\r\nA=3\r\n");
+       },
+       "[u001]\nA=one\nB=1\nNew=x\n[u002]\nA=2\n[u003]\nA=3\n",
+       {},
+       {"u003"},
+       {}},
+      {"CR line ends stay CR",
+       "[u001]\rA=1\r",
+       false,
+       [](TempFolder& d) { d.Write("u001.ini", "[u001]\r\nA=1\r\nNew=x\r\n"); },
+       "[u001]\rA=1\rNew=x\r",
+       {},
+       {},
+       {}},
+      {"a key name with white space before a NUL: no setting, and none made",
+       std::string("[u001]\r\nK \0x=1\r\nA=1\r\n", 21),
+       false,
+       [](TempFolder&) {},
+       std::string("[u001]\r\nK \0x=1\r\nA=1\r\n", 21),
+       {},
+       {},
+       {}},
+      {"an exact duplicate section: the first is the user's, the second stays unread",
+       "[u001]\r\nA=1\r\n[u001]\r\nA=9\r\n",
+       false,
+       [](TempFolder& d) { d.Write("u001.ini", "[u001]\r\nA=2\r\n"); },
+       "[u001]\r\nA=2\r\n[u001]\r\nA=9\r\n",
+       {},
+       {},
+       {}},
       {"the user Default",
        "[Default]\r\nMU=0\r\nLanguage=ja\r\n[u001]\r\nA=1\r\n",
        false,
@@ -149,9 +194,12 @@ TEST_F(RevertTest, RoundTrips) {
     EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::RevertConfirm, MessageId::Reverted}));
     EXPECT_EQ(dir.Read("KumoTaba.ini"), InFolder(c.reverted, dir));
     EXPECT_EQ(Probe().state, SettingsState::Ready);
-    for (const RevertedUser& u : r.reverted)
+    for (const RevertedUser& u : r.reverted) {
       EXPECT_EQ(SettingsOf("KumoTaba.ini", u.user_id), SettingsOf(u.user_id + ".ini", u.user_id))
           << u.user_id;
+      // A user's section that comes back as it went is not said to have changed.
+      if (c.reverted == c.settings) EXPECT_FALSE(u.changed) << u.user_id;
+    }
     std::vector<std::string> kept, added, copies;
     for (const KeptUser& u : r.kept) kept.push_back(u.user_id);
     for (const RevertedUser& u : r.reverted)
@@ -364,6 +412,44 @@ TEST_F(RevertTest, AChangeDuringTheRunSwitchesNothing) {
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=saved meanwhile\r\n");
 }
 
+// Where names keep their case, a file named like a user's in other letters is another file, which
+// the revert does not take in: it says so. Where they do not, it is the user's own file.
+// What a per-user file holds outside its user's section is not carried, and is named.
+TEST_F(RevertTest, ContentOutsideTheUsersSectionIsNamed) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("u001.ini", "PRE=1\r\n[u001]\r\nA=2\r\n\r\n[Other]\r\nB=1\r\n[u001]\r\nA=3\r\n");
+  RevertReport r = Revert();
+  ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=2\r\n");
+  ASSERT_EQ(r.outside_section.size(), 1u);
+  EXPECT_EQ(r.outside_section[0].user_id, "u001");
+  EXPECT_EQ(r.outside_section[0].lines,
+            (std::vector<std::string>{"PRE=1", "[Other]", "B=1", "[u001]", "A=3"}));
+  EXPECT_EQ(r.outside_section[0].more, 0u);
+  EXPECT_NE(last_text.find("u001.ini : PRE=1 / [Other] / B=1 / [u001] / A=3"), std::string::npos)
+      << last_text;
+}
+
+TEST_F(RevertTest, AFileNamedLikeAUsersInOtherCaseIsNamed) {
+  dir.Write("KumoTaba.ini", "[u002]\r\nA=1\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("U002.ini", "[U002]\r\nA=7\r\n");
+  const bool same_name = std::filesystem::equivalent(dir.root() / "u002.ini", dir.root() / "U002.ini");
+  RevertReport r = Revert();
+  ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+  if (same_name) {
+    EXPECT_TRUE(r.left_alone.empty());
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u002]\r\nA=7\r\n");
+    return;
+  }
+  ASSERT_EQ(r.left_alone.size(), 1u);
+  EXPECT_EQ(r.left_alone[0].file, dir.Path("U002.ini"));
+  EXPECT_EQ(r.left_alone[0].reason, LeftAloneReason::SameUserAgain);
+  EXPECT_NE(last_text.find("U002.ini"), std::string::npos) << last_text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u002]\r\nA=1\r\n");
+}
+
 // A user created in multi-user mode joins the file being written, but not the users of the
 // backup: another .ini file of that name in other letters (possible where names keep their
 // case), made while the revert runs, is a change like any new file.
@@ -382,6 +468,55 @@ TEST_F(RevertTest, ANewFileNamedLikeAUserAddedSinceStopsTheSwitch) {
     GTEST_SKIP() << "names here ignore letter case";
   EXPECT_EQ(r.outcome, RevertOutcome::FilesChanged);
   EXPECT_EQ(Profile::Parse(dir.Read("KumoTaba.ini"), code_page).GetInt("Default", "MU", 0), 1);
+}
+
+// A per-user file an editor saved again in UTF-16 or UTF-8: a value the former file's code page
+// cannot hold keeps the former value, with the user and key named; a file that looks like UTF-8
+// is taken in as Windows reads it, and said so.
+TEST_F(RevertTest, TextTheFormerFileCannotHoldIsNamed) {
+  const std::string yamada_utf8 = "\xE5\xB1\xB1\xE7\x94\xB0";  // 山田
+  const struct {
+    const char* name;
+    std::string user_file;
+    std::string reverted;
+    std::vector<std::string> not_carried;  // keys
+    bool looks_like_utf8;
+  } cases[] = {
+      {"UTF-16 with a character the code page lacks",
+       Utf16Le(u"[u001]\r\nN=caf\u00e9\r\nA=2\r\n"),
+       "[u001]\r\nN=Suzuki\r\nA=2\r\n",
+       {"N"},
+       false},
+      {"UTF-16 that the code page holds",
+       Utf16Le(u"[u001]\r\nN=\u5c71\u7530\r\nA=2\r\n"),
+       "[u001]\r\nN=\x8E\x52\x93\x63\r\nA=2\r\n",
+       {},
+       false},
+      {"UTF-8 without a mark",
+       "[u001]\r\nN=" + yamada_utf8 + "\r\nA=1\r\n",
+       "[u001]\r\nN=" + yamada_utf8 + "\r\nA=1\r\n",
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    dir.Write("KumoTaba.ini", "[u001]\r\nN=Suzuki\r\nA=1\r\n");
+    ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+    dir.Write("u001.ini", c.user_file);
+    RevertReport r = Revert();
+    ASSERT_EQ(r.outcome, RevertOutcome::Reverted) << last_text;
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), c.reverted);
+    std::vector<std::string> keys;
+    for (const NotCarriedKey& k : r.not_carried) {
+      keys.push_back(k.key);
+      EXPECT_EQ(k.user_id, "u001");
+      EXPECT_NE(last_text.find("u001 : " + k.key), std::string::npos) << last_text;
+    }
+    EXPECT_EQ(keys, c.not_carried);
+    EXPECT_EQ(r.looks_like_utf8.size(), c.looks_like_utf8 ? 1u : 0u);
+    if (c.looks_like_utf8) EXPECT_NE(last_text.find("UTF-8"), std::string::npos) << last_text;
+  }
 }
 
 TEST_F(RevertTest, UnreadableOrSectionlessPerUserFilesKeepTheBackupsSection) {

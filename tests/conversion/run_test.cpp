@@ -4,6 +4,7 @@
 #include "conversion/messages.h"
 #include "conversion/outcome_terms.h"
 #include "platform/path_rules.h"
+#include "tests/support/profile_test_support.h"
 #include "tests/support/run_fixture.h"
 
 namespace q4t::testing {
@@ -45,6 +46,47 @@ TEST_F(RunTest, ExistingPerUserFileIsMergedInto) {
   dir.Write("u001.ini", "; kept\r\n[u001]\r\nA=old\r\nMine=keep\r\n");
   EXPECT_EQ(RunAll().outcome, RunOutcome::Converted);
   EXPECT_EQ(dir.Read("u001.ini"), "; kept\r\n[u001]\r\nA=new\r\nMine=keep\r\nB=2\r\n");
+}
+
+// A settings file with a byte-order mark gives each per-user file its mark and encoding, so that
+// a character the code page lacks arrives as it was (the Windows functions keep a file's
+// encoding too). An existing file in the code page that cannot hold a value stops the run with
+// the file and the key named, before anything is switched.
+TEST_F(RunTest, PerUserFilesKeepTheSettingsFilesEncoding) {
+  const std::string utf8_mark = "\xEF\xBB\xBF", cafe_utf8 = "caf\xC3\xA9", emoji = "\xF0\x9F\x98\x80";
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string existing;  // u001.ini before the run, when there is one
+    std::string written;   // u001.ini after it; empty when the run must stop
+  } cases[] = {
+      {"UTF-16", Utf16Le(u"[u001]\r\nN=caf\u00e9 \U0001F600\r\nQ=\"  \u00e9  \"\r\n"), "",
+       Utf16Le(u"[u001]\r\nN=caf\u00e9 \U0001F600\r\nQ=\"  \u00e9  \"\r\n")},
+      {"UTF-8 with a mark", utf8_mark + "[u001]\r\nN=" + cafe_utf8 + emoji + "\r\n", "",
+       utf8_mark + "[u001]\r\nN=" + cafe_utf8 + emoji + "\r\n"},
+      {"merged into a UTF-16 file", Utf16Le(u"[u001]\r\nN=caf\u00e9\r\n"),
+       Utf16Le(u"[u001]\r\nMine=\u00e9\r\n"), Utf16Le(u"[u001]\r\nMine=\u00e9\r\nN=caf\u00e9\r\n")},
+      {"merged into a file in the code page", Utf16Le(u"[u001]\r\nN=caf\u00e9\r\n"), "[u001]\r\nMine=1\r\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+    dir.Write("KumoTaba.ini", c.settings);
+    if (!c.existing.empty()) dir.Write("u001.ini", c.existing);
+    RunReport r = RunAll();
+    if (c.written.empty()) {
+      EXPECT_EQ(r.outcome, RunOutcome::WriteFailed);
+      EXPECT_EQ(dir.Read("KumoTaba.ini"), c.settings);
+      EXPECT_EQ(dir.Read("u001.ini"), c.existing);
+      EXPECT_NE(last_text.find("u001.ini"), std::string::npos) << last_text;
+      EXPECT_NE(last_text.find("\"N\""), std::string::npos) << last_text;
+      continue;
+    }
+    ASSERT_EQ(r.outcome, RunOutcome::Converted) << last_text;
+    EXPECT_EQ(dir.Read("u001.ini"), c.written);
+  }
 }
 
 // Every value reads back from the per-user file as it read from the settings file, white space

@@ -66,5 +66,31 @@ TEST(UserIdsTest, SingleByteCodePageHasNoTrailBytes) {
   EXPECT_EQ(UnsafeIdReason("\x95\x5C", *code_page), SkipReason::BadCharacter);
 }
 
+// Windows takes COM and LPT with a superscript 1, 2 or 3 for devices too, in the bytes each code
+// page spells the digit in; other superscripts and the same bytes meaning other characters are
+// names like any other.
+TEST(UserIdsTest, SuperscriptDigitsNameDevicesInEveryCodePage) {
+  const struct {
+    unsigned code_page;
+    const char* id;
+    std::optional<SkipReason> reason;
+  } cases[] = {
+      {1252, "COM\xB9", SkipReason::DeviceName},      // COM¹
+      {1252, "lpt\xB2.txt", SkipReason::DeviceName},  // lpt².txt
+      {1252, "LPT\xB3", SkipReason::DeviceName},      // LPT³
+      {1252, "COM\xB9x", std::nullopt},
+      {1252, "COM\xBC", std::nullopt},                 // COM¼
+      {65001, "COM\xC2\xB2", SkipReason::DeviceName},  // COM² in UTF-8
+      {65001, "COM\xE2\x81\xB4", std::nullopt},        // COM⁴
+      {932, "COM\xB9", std::nullopt},                  // COMｹ: a katakana in code page 932
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " in " + std::to_string(c.code_page));
+    auto code_page = CodePage::Get(c.code_page);
+    ASSERT_TRUE(code_page.ok());
+    EXPECT_EQ(UnsafeIdReason(c.id, *code_page), c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace q4t

@@ -1,4 +1,4 @@
-// Our path rules held against the C runtime's _splitpath, _makepath and _mbscmp, with the
+// Our path rules held against the C runtime's _splitpath and _makepath, with the
 // runtime's multibyte code page set to the code page under test.
 #include <gtest/gtest.h>
 
@@ -141,24 +141,6 @@ TEST_P(PathRulesAgainstRuntime, ComposeMatchesMakepath) {
     auto ours = ComposePath(c.drive, c.dir, c.name, c.ext, code_page_, 4096);
     ASSERT_TRUE(ours.ok());
     EXPECT_EQ(*ours, RuntimeMakepath(c.drive, c.dir, c.name, c.ext));
-  }
-}
-
-TEST_P(PathRulesAgainstRuntime, IdentityMatchesMbscmp) {
-  const std::pair<std::string, std::string> pairs[] = {
-      {"D:\\Data\\u001.kvt", "D:\\Data\\u001.kvt"},
-      {"D:\\Data\\u001.kvt", "d:\\data\\u001.kvt"},
-      {"C:\\a\\" + kHyo, "C:\\a\\" + kHyo},
-      {"C:\\a\\" + kHyo, "C:\\a\\" + kSo},
-      {"C:\\a\\x", "C:\\a\\x\\"},
-      {"C:\\a/x", "C:\\a\\x"},
-      {"", ""},
-  };
-  for (const auto& [a, b] : pairs) {
-    SCOPED_TRACE(::testing::PrintToString(a) + " vs " + ::testing::PrintToString(b));
-    const bool runtime_same = _mbscmp(reinterpret_cast<const unsigned char*>(a.c_str()),
-                                      reinterpret_cast<const unsigned char*>(b.c_str())) == 0;
-    EXPECT_EQ(SamePath(a, b), runtime_same);
   }
 }
 
