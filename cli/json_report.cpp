@@ -74,6 +74,21 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
              {"message", CopyFailureText(p.reason)},
              {"detail", p.detail}});
   });
+  std::size_t adopted = 0;
+  if (run)
+    for (const ExistingUserFile& f : run->existing_files) adopted += f.adopted ? 1 : 0;
+  j["adopted_files"] = adopted;
+  o.Add("existing_files", [=](const auto& row) {
+    if (run)
+      for (const ExistingUserFile& f : run->existing_files) {
+        json keys = json::array();
+        for (const std::string& key : f.surviving) keys.push_back(text(key));
+        row({{"user", text(f.user_id)},
+             {"settings_file", full(f.settings_file)},
+             {"adopted", f.adopted},
+             {"surviving_keys", keys}});
+      }
+  });
   json errors = json::array();
   if (run)
     for (const Error& e : run->write_errors)
@@ -159,6 +174,11 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
   o.Add("looks_like_utf8_files", [=](const auto& row) {
     if (done)
       for (const std::string& file : done->looks_like_utf8) row(full(file));
+  });
+  o.Add("set_aside", [=](const auto& row) {
+    if (done)
+      for (const SetAsideFile& f : done->set_aside)
+        row({{"file", full(f.file)}, {"moved_to", f.aside.empty() ? json(nullptr) : json(full(f.aside))}});
   });
   o.Add("changed_files", [=](const auto& row) {
     if (r)

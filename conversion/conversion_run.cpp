@@ -8,10 +8,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "conversion/installation_names.h"
 #include "conversion/messages.h"
 #include "conversion/settings_switch.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
+#include "platform/ascii_case.h"
 #include "platform/text.h"
 #include "profile/file_encoding.h"
 
@@ -183,6 +185,36 @@ void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& 
     report.write_errors.push_back(s.error());
 }
 
+// The per-user files of `users` that are there already, found with one listing of the folder:
+// where the settings file is the only .ini file, as before a first conversion, no user costs a
+// lookup. Each is read once, to tell a stopped run's file from one to merge into.
+void NoteExistingFiles(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
+                       RunReport& report) {
+  auto listed = context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page));
+  // Without the listing nothing is named; the run itself still merges and says what fails.
+  if (!listed) return;
+  const unsigned code_page = context.code_page.id();
+  const std::string suffix = std::string(".") + kUserSettingsExtension;
+  const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
+  std::unordered_set<std::u16string> there;
+  for (const std::string& name : *listed) {
+    if (name.size() <= suffix.size() ||
+        !EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()), suffix))
+      continue;
+    std::u16string key = FoldCaseKey(name, code_page);
+    if (key != settings) there.insert(std::move(key));
+  }
+  if (there.empty()) return;
+  for (const std::string& id : users) {
+    if (!there.contains(FoldCaseKey(id + suffix, code_page))) continue;
+    // Asked as the run asks it, user by user: the check box of this moment.
+    auto plan = PlanUser(context, id, ui.CopyDataChecked());
+    auto bytes = plan ? context.fs.ReadFile(plan->settings_file) : Result<std::string>(plan.error());
+    if (!bytes) continue;  // what keeps the run from the file, the run itself says
+    report.existing_files.push_back(ExistingFileOutcome(context, *plan, std::move(*bytes)));
+  }
+}
+
 RunReport Stop(RunReport report, RunOutcome outcome) {
   report.outcome = outcome;
   return report;
@@ -239,6 +271,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Show(NoUserToConvertMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
+  NoteExistingFiles(context, users, ui, report);
   if (options.dry_run)
     for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
   else

@@ -17,6 +17,11 @@ inline constexpr char kBackupFileName[] = "KumoTaba.ini.old";
 // The fresh settings file is written under its path with this appended, then renamed over it.
 inline constexpr char kFreshSuffix[] = ".q4t-new";
 
+// A per-user file a revert carried back is moved aside under its own path with this appended,
+// "<ID>.ini.reverted" (then ".reverted.2", ".reverted.3", ... where that is taken): no longer
+// a name that a conversion merges into or a revert reads.
+inline constexpr char kSetAsideSuffix[] = ".reverted";
+
 // The multi-user marker: a non-zero integer "MU" in section "Default". The fresh settings file
 // holds only the marker, set to kMarkerOn.
 inline constexpr char kMarkerSection[] = "Default";

@@ -50,7 +50,45 @@ std::string UpdatedLines(const LateChange& late, unsigned code_page) {
   return Lines(late.updated, [&](const WrittenUser& u) { return ForDisplay(u.user_id, code_page); });
 }
 
+// At most this many of the keys that stay in a per-user file are named; the rest are counted.
+constexpr std::size_t kSurvivingNamed = 5;
+
+std::size_t AdoptedCount(const RunReport& plan) {
+  std::size_t adopted = 0;
+  for (const ExistingUserFile& f : plan.existing_files) adopted += f.adopted ? 1 : 0;
+  return adopted;
+}
+
+// "B, C, [other] (+2)": what stays in a per-user file merged into.
+std::string SurvivingText(const ExistingUserFile& f, unsigned code_page) {
+  std::string text;
+  for (std::size_t i = 0; i < f.surviving.size() && i < kSurvivingNamed; ++i)
+    text += (i ? ", " : "") + ForDisplay(f.surviving[i], code_page);
+  if (f.surviving.size() > kSurvivingNamed)
+    text += " (+" + std::to_string(f.surviving.size() - kSurvivingNamed) + ")";
+  return text;
+}
+
 // clang-format off
+
+// What the run does with the per-user files there before it: the files a stopped run wrote are
+// taken as they are; the others are merged into, and what of them stays is named.
+std::string ExistingFilesText(const RunReport& plan, unsigned code_page) {
+  std::string text;
+  if (std::size_t adopted = AdoptedCount(plan); adopted > 0)
+    text += "\n\n中断していた変換の続きを行います。" +
+            std::string("ユーザごとの設定ファイル ") + std::to_string(adopted) + " 個は、" +
+            "この変換で書き込む内容と同じため、そのまま使います。";
+  std::string merged = Lines(plan.existing_files, [&](const ExistingUserFile& f) -> std::string {
+    if (f.adopted) return {};
+    const std::string surviving = SurvivingText(f, code_page);
+    return ForDisplay(f.settings_file, code_page) + " : " + (surviving.empty() ? "(なし)" : surviving);
+  });
+  if (!merged.empty())
+    text += "\n\n次のユーザごとの設定ファイルは既にあります。" +
+            std::string("ユーザの設定を書き込み、ファイルにだけある次のキーはそのまま残ります:") + merged;
+  return text;
+}
 
 // A settings file that looks like UTF-8 but is read in the ANSI code page, as Windows reads it.
 std::string LooksLikeUtf8Note(unsigned code_page) {
@@ -97,6 +135,7 @@ Message ConfirmMessage(const RunReport& plan, unsigned code_page) {
   if (!copies.empty())
     text += "\n\n次のデータファイルは複製しません。" +
             std::string("これらのユーザは共有のデータファイルを引き続き使用します:") + copies;
+  text += ExistingFilesText(plan, code_page);
   return {MessageId::Confirm, text, BoxIcon::Information, BoxButtons::OkCancel};
 }
 
@@ -234,6 +273,12 @@ std::string DryRunText(const RunReport& plan, unsigned code_page) {
   for (const CopyProblem& p : plan.copy_problems)
     text += "  複製しない: " + shown(p.user_id) + " : " + shown(p.source) + " (" + CopyFailureText(p.reason) +
             ")\n";
+  if (std::size_t adopted = AdoptedCount(plan); adopted > 0)
+    text += "  中断していた変換の続き: " + std::to_string(adopted) + " 個のファイルをそのまま使う\n";
+  for (const ExistingUserFile& f : plan.existing_files)
+    text += f.adopted ? "  そのまま使う: " + shown(f.settings_file) + "\n"
+                      : "  既にある: " + shown(f.settings_file) + " (残るキー: " +
+                            (f.surviving.empty() ? std::string("なし") : SurvivingText(f, code_page)) + ")\n";
   return text + "  " + shown(plan.settings_path) + " → " + shown(plan.backup_path) + "\n";
 }
 

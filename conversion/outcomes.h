@@ -86,6 +86,19 @@ struct PackedLayout<WrittenUser> {
 // One row per user given a file: as many as the file has sections.
 using WrittenUsers = PackedRows<WrittenUser>;
 
+// A user's per-user file that is there before the run: from before any conversion, or left by
+// an earlier run. The run merges into it (the user's keys take the settings file's values, the
+// file's other keys stay), unless it is `adopted`: byte for byte what this run would write for
+// the user, as a stopped run leaves it.
+struct ExistingUserFile {
+  std::string user_id;
+  std::string settings_file;
+  bool adopted = false;
+  // Keys of the user's section that the settings file's section has not, and "[name]" for each
+  // other section: what stays in the file beside the user's settings.
+  std::vector<std::string> surviving{};
+};
+
 enum class RunOutcome {
   Converted,        // the switch happened
   EmptyList,        // nothing listed
@@ -123,6 +136,8 @@ struct RunReport {
   // the switch that failed.
   std::vector<Error> write_errors;
   bool resumed_switch = false;  // a backup from an interrupted switch was found and kept
+  // The users' per-user files there before the run, in the order the users are converted.
+  std::vector<ExistingUserFile> existing_files;
   LateChange late_change;
   // The settings file has no byte-order mark and looks like UTF-8, yet is read in the ANSI code
   // page as Windows reads it (no code page was asked for): its non-ASCII IDs read as other
@@ -209,6 +224,12 @@ struct OutsideContent {
   std::size_t more = 0;            // and how many more
 };
 
+// A per-user file whose settings the single-user file holds, moved aside after the switch.
+struct SetAsideFile {
+  std::string file;   // the per-user file
+  std::string aside;  // its new name (kSetAsideSuffix)
+};
+
 struct RevertReport {
   RevertOutcome outcome = RevertOutcome::NoSettingsFile;
   std::string settings_path;
@@ -224,6 +245,7 @@ struct RevertReport {
   // carried as the code page reads them, as Windows reads them, so their non-ASCII text
   // becomes other characters.
   std::vector<std::string> looks_like_utf8;
+  std::vector<SetAsideFile> set_aside;
   std::vector<std::string> marker_extra;  // what KumoTaba.ini holds besides the marker
   std::vector<std::string> changed_files;
   std::optional<Error> error;  // for Failed, BackupUnreadable

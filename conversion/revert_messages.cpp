@@ -18,11 +18,30 @@ std::string KeptBackupName(const RevertReport& r) {
   return Quoted((kBackupFileName + r.kept_backup_path.substr(r.backup_path.size())).c_str());
 }
 
+// A file of the settings folder without its folder: every file set aside lies there.
+std::string InFolderName(const RevertReport& r, const std::string& path, unsigned code_page) {
+  const std::size_t folder = r.settings_path.size() - std::string_view(kSettingsFileName).size();
+  return ForDisplay(path.size() > folder ? path.substr(folder) : path, code_page);
+}
+
 std::string WithDetail(std::string line, const std::string& detail) {
   return detail.empty() ? line : line + " (" + detail + ")";
 }
 
 // clang-format off
+
+// What becomes of the per-user files read: moved aside, so that a later conversion starts from
+// the single-user file alone, or kept where no longer name fits.
+std::string SetAsideLists(const std::string& moved, const std::string& staying, bool done) {
+  std::string text;
+  if (!moved.empty())
+    text += std::string(done ? "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:"
+                             : "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更します:") + moved;
+  if (!staying.empty())
+    text += std::string("\n\n次のファイルは新しい名前が長すぎるため、そのまま残") + (done ? "しました" : "します") +
+            "。次の変換では、この設定に変換前の設定が加わります:" + staying;
+  return text;
+}
 
 // The lists both the confirmation and the final box carry.
 std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
@@ -49,6 +68,13 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
     return line;
   });
   std::string utf8 = Lines(r.looks_like_utf8, [&](const std::string& file) { return ForDisplay(file, code_page); });
+  std::string moved = Lines(r.set_aside, [&](const SetAsideFile& f) {
+    return f.aside.empty() ? std::string()
+                           : InFolderName(r, f.file, code_page) + " → " + InFolderName(r, f.aside, code_page);
+  });
+  std::string staying = Lines(r.set_aside, [&](const SetAsideFile& f) {
+    return f.aside.empty() ? InFolderName(r, f.file, code_page) : std::string();
+  });
   std::string text;
   if (!added.empty())
     text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"
@@ -70,6 +96,7 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
     text += "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。" +
             std::string(kSettingsName) + "と同じくコードページ" + std::to_string(code_page) +
             "として読んで取り込むため、日本語などの文字は別の文字になります:" + utf8;
+  text += SetAsideLists(moved, staying, done);
   return text;
 }
 
@@ -80,7 +107,8 @@ Message RevertConfirmMessage(const RevertReport& plan, unsigned code_page) {
   if (plan.finishing) {
     text = "中断していた切り戻しを完了します\n\n" +
            Quoted(kSettingsFileName) + "は既にシングルユーザモードです。" +
-           "変換前の設定ファイル" + Quoted(kBackupFileName) + "を" + KeptBackupName(plan) + "として保存します。";
+           "変換前の設定ファイル" + Quoted(kBackupFileName) + "を" + KeptBackupName(plan) + "として保存します。" +
+           RevertLists(plan, code_page, false);
   } else {
     text = "切り戻しを開始します\n\n" +
            Quoted(kSettingsFileName) + "をシングルユーザモードに戻し、" +
@@ -112,7 +140,8 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
     case RevertOutcome::Finished:
       return {MessageId::Reverted,
               "中断していた切り戻しを完了しました\n\n" +
-                  std::string("変換前の設定ファイルは") + KeptBackupName(r) + "として保存しました",
+                  std::string("変換前の設定ファイルは") + KeptBackupName(r) + "として保存しました" +
+                  RevertLists(r, code_page, true),
               BoxIcon::Information, BoxButtons::Ok};
     case RevertOutcome::NoSettingsFile:
       return {MessageId::NothingToRevert, StatusText(SettingsState::NoSettingsFile),
@@ -143,8 +172,10 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
         return {MessageId::RevertStopped,
                 "切り戻しは完了していません\n\n" +
                     Quoted(kSettingsFileName) + "はシングルユーザモードに戻りましたが、" +
-                    backup + "を" + KeptBackupName(r) + "として保存できませんでした:" + error + "\n\n" +
-                    "原因を取り除いてから、もう一度切り戻しを実行してください。",
+                    "次の操作に失敗しました:" + error + "\n\n" +
+                    "原因を取り除いてから、もう一度切り戻しを実行してください。" +
+                    "取り込んだユーザごとの設定ファイルの名前の変更と、" +
+                    backup + "の" + KeptBackupName(r) + "としての保存を続けます。",
                 BoxIcon::Error, BoxButtons::Ok};
       return {MessageId::RevertStopped,
               std::string(kNotReverted) + "\n\n" +
@@ -182,6 +213,9 @@ std::string RevertDryRunText(const RevertReport& plan, unsigned code_page) {
     text += "  セクション外の内容: " + shown(o.settings_file) + " (" +
             std::to_string(o.lines.size() + o.more) + "行)\n";
   for (const std::string& file : plan.looks_like_utf8) text += "  UTF-8らしいファイル: " + shown(file) + "\n";
+  for (const SetAsideFile& f : plan.set_aside)
+    text += f.aside.empty() ? "  そのまま残す: " + shown(f.file) + " (新しい名前が長すぎます)\n"
+                            : "  " + shown(f.file) + " → " + shown(f.aside) + "\n";
   if (!plan.finishing) text += "  " + shown(plan.settings_path) + " ← " + shown(plan.backup_path) + "\n";
   return text + "  " + shown(plan.backup_path) + " → " + shown(plan.kept_backup_path) + "\n";
 }

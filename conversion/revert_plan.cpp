@@ -313,6 +313,34 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
 }
 
+// Fills `set_aside` with `files` and the name each is moved to: the first of "<file>.reverted",
+// ".reverted.2", ... that no file of `listed` (the folder's names) takes, ignoring case. Only the
+// names that hold the suffix are folded, so a folder without them costs one search per name.
+void NameSetAside(const ConversionContext& context, const std::vector<std::string>& listed,
+                  const std::vector<std::string>& files, std::vector<SetAsideFile>& set_aside) {
+  const unsigned code_page = context.code_page.id();
+  const std::string_view suffix = kSetAsideSuffix;
+  FoldSet taken;
+  for (const std::string& name : listed) {
+    for (std::size_t at = name.find('.'); at != std::string::npos; at = name.find('.', at + 1)) {
+      if (EqualsIgnoringAsciiCase(std::string_view(name).substr(at, suffix.size()), suffix)) {
+        taken.insert(FoldCaseKey(name, code_page));
+        break;
+      }
+    }
+  }
+  const std::string prefix = SettingsFolderPrefix(context.settings_path, context.code_page);
+  for (const std::string& file : files) {
+    const std::string leaf = file.substr(prefix.size()) + kSetAsideSuffix;
+    std::string name = leaf;
+    for (int n = 2; taken.contains(FoldCaseKey(name, code_page)); ++n) name = leaf + "." + std::to_string(n);
+    taken.insert(FoldCaseKey(name, code_page));
+    // A name that no longer fits the platform's limit cannot be made: the file stays.
+    auto aside = MakeSiblingPath(context.settings_path, name, "", context.code_page);
+    set_aside.push_back({.file = file, .aside = aside ? *aside : std::string()});
+  }
+}
+
 }  // namespace
 
 Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_user, const Profile& marker,
@@ -342,7 +370,34 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
     planner.PlanOtherFile(name, seen);
     ui.Progress(++done, total);
   }
+  std::vector<std::string> carried;
+  for (const RevertedUser& u : report.reverted) carried.push_back(u.settings_file);
+  NameSetAside(context, plan.listed, carried, report.set_aside);
   return plan;
+}
+
+Status PlanSetAsideLeft(const ConversionContext& context, FrontEnd& ui, RevertReport& report) {
+  auto listed = context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page));
+  if (!listed) return listed.error();
+  // The plan of a revert from the single-user file to itself: a user's file that changes
+  // nothing in it holds what the file holds.
+  Profile scratch = Profile::Parse(std::string(context.settings.SourceBytes()), context.code_page);
+  RevertReport found;
+  RevertPlan unused;
+  Planner planner(context, scratch, found, unused);
+  const std::vector<std::string> users = context.settings.SectionNames();
+  const int total = static_cast<int>(users.size());
+  int done = 0;
+  FoldSet seen;
+  for (const std::string& id : users) {
+    planner.PlanUserOfBackup(id, seen);
+    ui.Progress(++done, total);
+  }
+  std::vector<std::string> carried;
+  for (const RevertedUser& u : found.reverted)
+    if (!u.changed) carried.push_back(u.settings_file);
+  NameSetAside(context, *listed, carried, report.set_aside);
+  return Status::Ok();
 }
 
 std::vector<std::string> ChangedSincePlan(const ConversionContext& context, const RevertPlan& plan) {

@@ -39,6 +39,12 @@ struct RevertPlan {
 Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_user, const Profile& marker,
                               FrontEnd& ui, RevertReport& report);
 
+// For a revert stopped after its switch, whose context's settings are the single-user file in
+// place: names aside (as PlanRevert does) every per-user file of a user of that file whose
+// settings it holds already, and fills report.set_aside. A file that holds anything else was
+// not carried, or changed since, and stays.
+Status PlanSetAsideLeft(const ConversionContext& context, FrontEnd& ui, RevertReport& report);
+
 // The paths of the plan's files that are no longer as they were read, and of .ini files that
 // appeared since; empty when nothing changed.
 std::vector<std::string> ChangedSincePlan(const ConversionContext& context, const RevertPlan& plan);

@@ -56,6 +56,10 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     if (!kept || !kept->holds_backup) return stop(RevertOutcome::NotMultiUser);
     report.kept_backup_path = kept->path;
     report.finishing = true;
+    // The per-user files the stopped run had still to move aside: those whose settings the
+    // single-user file holds.
+    const ConversionContext single_user{fs, code_page, settings_path, marker};
+    if (Status s = PlanSetAsideLeft(single_user, ui, report); !s) return failed(s.error(), true);
     if (options.dry_run) return stop(RevertOutcome::DryRun);
     if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
       return stop(RevertOutcome::Cancelled);
@@ -68,6 +72,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
       if (Status s = fs.WriteFileReplace(settings_path, marker.SourceBytes()); !s)
         return failed(s.error(), true);
     }
+    if (Status s = SetAsideFiles(fs, report.set_aside, SettingsFolder(settings_path, code_page)); !s)
+      return failed(s.error(), true);
     if (Status s = FreeBackupName(fs, report.backup_path, kept->path, code_page); !s)
       return failed(s.error(), true);
     report.switched = true;
@@ -95,7 +101,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
     return stop(RevertOutcome::Cancelled);
 
-  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File),
+  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File), report.set_aside,
                                          [&] { return ChangedSincePlan(context, *plan); });
   switch (result.outcome) {
     case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);

@@ -42,6 +42,32 @@ Result<KeptName> FindKeptName(FileSystem& fs, const std::string& backup_path, st
                .detail = "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
 }
 
+Status SetAsideFiles(FileSystem& fs, std::vector<SetAsideFile>& files, const std::string& folder) {
+  for (std::size_t i = 0; i < files.size();) {
+    SetAsideFile& f = files[i];
+    if (f.aside.empty()) {
+      ++i;
+      continue;
+    }
+    const std::string base = f.file + kSetAsideSuffix;
+    Status s = fs.RenameNoReplace(f.file, f.aside);
+    for (int n = 2; !s && s.error().kind == Error::Kind::Exists && n <= kMaxKeptNumber; ++n) {
+      f.aside = base + "." + std::to_string(n);
+      s = fs.RenameNoReplace(f.file, f.aside);
+    }
+    if (!s && s.error().kind == Error::Kind::NotFound) {
+      auto there = fs.Exists(f.file);
+      if (there.ok() && !*there) {
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+    }
+    if (!s) return s;
+    ++i;
+  }
+  return fs.Barrier(folder);
+}
+
 Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std::string& kept_path,
                       const CodePage& code_page) {
   if (Status s = fs.RenameReplace(backup_path, kept_path); !s) return s;
@@ -58,7 +84,7 @@ Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std:
 }
 
 RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
-                              std::string_view single_user,
+                              std::string_view single_user, std::vector<SetAsideFile>& set_aside,
                               const std::function<std::vector<std::string>()>& changed_files) {
   FileSystem& fs = context.fs;
   const std::string& settings_path = context.settings_path;
@@ -82,6 +108,7 @@ RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& 
   if (auto changed = changed_files(); !changed.empty()) return Changed(std::move(changed));
   if (Status s = fs.RenameReplace(fresh, settings_path); !s) return Failed(s.error());
   if (Status s = fs.Barrier(folder); !s) return Failed(s.error(), true);
+  if (Status s = SetAsideFiles(fs, set_aside, folder); !s) return Failed(s.error(), true);
 
   if (Status s = FreeBackupName(fs, backup_path, kept.path, context.code_page); !s)
     return Failed(s.error(), true);

@@ -10,6 +10,9 @@
 //   3. the files the plan was read from are compared with what was read: any change, and
 //      nothing is switched;
 //   4. S is renamed over KumoTaba.ini, followed by a barrier;
+//   4a. each per-user file whose settings S now holds is moved aside (<ID>.ini.reverted, never
+//      replacing a file), followed by a barrier: no later conversion merges into it and no
+//      later revert reads it again;
 //   5. .old is renamed over .old.N, which holds the same bytes, followed by a barrier: the name
 //      .old is free again for a later conversion and B is kept, as the very file it was, as
 //      .old.N.
@@ -20,7 +23,8 @@
 //   - stopped before step 4: KumoTaba.ini is still M and .old is B, so the revert is simply made
 //     again; a .old.N that already holds B's bytes is taken as the copy of step 2;
 //   - stopped after step 4: KumoTaba.ini is single-user, .old is B, and a .old.N holds the same
-//     bytes. That is the trace of step 2, and the rerun does step 5 only;
+//     bytes. That is the trace of step 2, and the rerun does steps 4a and 5: it moves aside the
+//     per-user files whose settings S holds (those not moved yet), then frees the name;
 //   - stopped after step 5: KumoTaba.ini is single-user and .old is free: nothing to revert.
 #pragma once
 
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "conversion/conversion_context.h"
+#include "conversion/outcomes.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/result.h"
@@ -52,10 +57,15 @@ struct RevertSwitchResult {
   bool switched = false;             // KumoTaba.ini is the single-user file
 };
 
+// Step 4a: moves each file of `files` to its aside name (none where it is empty: that file
+// stays). A name taken since it was chosen gives way to the next free ".N", written back into
+// `files`; a file gone since is left out of `files`.
+Status SetAsideFiles(FileSystem& fs, std::vector<SetAsideFile>& files, const std::string& folder);
+
 // Steps 1 to 5. The context's settings are the backup as read; `changed_files` answers the
 // paths that changed since they were read, and is asked once, in step 3.
 RevertSwitchResult SwitchBack(const ConversionContext& context, const KeptName& kept,
-                              std::string_view single_user,
+                              std::string_view single_user, std::vector<SetAsideFile>& set_aside,
                               const std::function<std::vector<std::string>()>& changed_files);
 
 // Step 5 alone, for a revert stopped after its switch: `kept_path` holds the backup's bytes.

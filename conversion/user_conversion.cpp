@@ -167,6 +167,38 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
   return plan;
 }
 
+std::string NewUserFileBytes(const ConversionContext& context, const UserPlan& plan) {
+  SectionEntries section = context.settings.Section(plan.user_id);
+  std::vector<SectionEntries::Entry>& entries = section.list();
+  std::forward_list<std::string> held;
+  for (auto& [key, value] : entries)
+    if (ValueMayLoseItsEnds(value)) value = held.emplace_front(ExactValue(key, value, context.code_page));
+  if (plan.copy) entries.emplace_back(kFilePathKey, plan.copy->target);
+  return NewProfileBytes(plan.user_id, entries, context.code_page);
+}
+
+ExistingUserFile ExistingFileOutcome(const ConversionContext& context, const UserPlan& plan,
+                                     std::string bytes) {
+  ExistingUserFile existing{.user_id = plan.user_id, .settings_file = plan.settings_file};
+  if (bytes == NewUserFileBytes(context, plan)) {
+    existing.adopted = true;
+    return existing;
+  }
+  const Profile file = Profile::Parse(std::move(bytes), context.code_page);
+  const SectionEntries ours = context.settings.Section(plan.user_id);
+  for (const std::string& section : file.SectionNames()) {
+    if (FoldCaseKey(section, context.code_page.id()) != FoldCaseKey(plan.user_id, context.code_page.id())) {
+      existing.surviving.push_back("[" + section + "]");
+      continue;
+    }
+    for (const auto& [key, value] : file.Entries(section)) {
+      const bool written = ours.Find(key) || (plan.copy && EqualsIgnoringAsciiCase(key, kFilePathKey));
+      if (!written) existing.surviving.push_back(key);
+    }
+  }
+  return existing;
+}
+
 UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) {
   UserOutcome out;
   out.written.user_id = plan.user_id;

@@ -57,6 +57,14 @@ void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_vi
 // here). TooLong when the per-user settings path does not fit.
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data);
 
+// What ConvertUser writes for `plan` where the user has no file yet and the copy is made.
+std::string NewUserFileBytes(const ConversionContext& context, const UserPlan& plan);
+
+// What becomes of the user's file of `plan` that is there already, read as `bytes`: adopted when
+// it is what this run would write, else merged into, with what stays of it.
+ExistingUserFile ExistingFileOutcome(const ConversionContext& context, const UserPlan& plan,
+                                     std::string bytes);
+
 // Carries out `plan`. An existing per-user file is merged into: keys of the same name take the
 // new values, other keys stay. The file is written once, atomically, after the data copy, so it
 // never points at a copy not made.

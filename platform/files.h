@@ -61,6 +61,9 @@ class FileSystem {
   // Renames `from` to `to`, replacing `to` atomically. A read-only `to` is replaced too, as a
   // POSIX rename replaces it, unless it is a second name of a file (then Denied on Windows).
   virtual Status RenameReplace(const std::string& from, const std::string& to) = 0;
+  // Renames `from` to `to` unless a file of that name (in any letter case) exists: Exists
+  // error then, and both files are untouched. Durable after the next Barrier().
+  virtual Status RenameNoReplace(const std::string& from, const std::string& to) = 0;
   // Everything written so far through this object is on disk when this returns (one syncfs on
   // Linux; on Windows every file written since the last barrier is flushed, several at once).
   virtual Status Barrier(const std::string& folder) = 0;

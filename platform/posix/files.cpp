@@ -71,6 +71,7 @@ class PosixFileSystem final : public SystemFileSystem {
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
+  Status RenameNoReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
  private:
@@ -376,6 +377,40 @@ Status PosixFileSystem::RenameReplace(const std::string& from, const std::string
   if (::rename(source->path.c_str(), target->path.c_str()) != 0) {
     return RenameError(ErrnoError(errno, "rename", from), to);
   }
+  names_.Removed(source->folder, source->leaf);
+  Wrote(*target, to);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+  auto source = FindExisting(from, "rename");
+  if (!source) return source.error();
+  auto target = FindNew(to, "rename", true);
+  if (!target) return target.error();
+  if (target->exists) return ErrnoError(EEXIST, "rename", to);
+  int e = 0;
+#ifdef RENAME_NOREPLACE
+  e = ::renameat2(AT_FDCWD, source->path.c_str(), AT_FDCWD, target->path.c_str(), RENAME_NOREPLACE) == 0
+          ? 0
+          : errno;
+  if (e == EEXIST) return ErrnoError(e, "rename", to);
+  if (e != 0 && !MeansNoRenameNoReplace(e)) return RenameError(ErrnoError(e, "rename", from), to);
+  if (e == 0) {
+    names_.Removed(source->folder, source->leaf);
+    Wrote(*target, to);
+    return Status::Ok();
+  }
+#endif
+  // A second name never replaces either; the first goes once the second is there. Where the
+  // file system has no links, the name was free a moment ago and a plain rename is all there is.
+  e = ::link(source->path.c_str(), target->path.c_str()) == 0 ? 0 : errno;
+  if (e == 0) {
+    e = ::unlink(source->path.c_str()) == 0 ? 0 : errno;
+  } else if (MeansNoLinks(e)) {
+    e = ::rename(source->path.c_str(), target->path.c_str()) == 0 ? 0 : errno;
+  }
+  if (e == EEXIST) return ErrnoError(e, "rename", to);
+  if (e != 0) return RenameError(ErrnoError(e, "rename", from), to);
   names_.Removed(source->folder, source->leaf);
   Wrote(*target, to);
   return Status::Ok();

@@ -99,6 +99,7 @@ class Win32FileSystem final : public SystemFileSystem {
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
   Result<bool> SameFile(const std::string& a, const std::string& b) override;
   Status RenameReplace(const std::string& from, const std::string& to) override;
+  Status RenameNoReplace(const std::string& from, const std::string& to) override;
   Status Barrier(const std::string& folder) override;
 
  private:
@@ -380,6 +381,18 @@ Status Win32FileSystem::RenameReplace(const std::string& from, const std::string
     code = GetLastError();
     SetFileAttributesA(target->c_str(), attributes);
   }
+  return RenameError(SystemError(code, "rename", from), to);
+}
+
+Status Win32FileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+  auto source = Name(from, "rename");
+  if (!source) return source.error();
+  auto target = Name(to, "rename");
+  if (!target) return target.error();
+  // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken, in any case.
+  if (MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) return Status::Ok();
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return SystemError(code, "rename", to);
   return RenameError(SystemError(code, "rename", from), to);
 }
 

@@ -451,6 +451,87 @@ TEST(CliTableTest, EveryRow) {
   }
 }
 
+// A sequence of runs a user can make, with what the user does between them.
+struct Step {
+  std::map<std::string, std::string> write;  // files written before the run, as a user would
+  std::string args;                          // "{F}" stands for the folder
+  int code;
+};
+
+struct Cycle {
+  const char* name;
+  std::map<std::string, std::string> before;  // the files of the folder
+  std::vector<Step> steps;
+  std::map<std::string, std::string> after;  // every file of the folder after the last run
+  json last;  // fields of the last run's JSON object ("{F}/" in a string: the folder)
+};
+
+json InFolder(const json& value, const std::string& folder) {
+  if (value.is_string()) return Replace(value.get<std::string>(), "{F}/", folder + (kWindows ? "\\" : "/"));
+  if (value.is_primitive()) return value;
+  json copy = value;
+  for (auto& item : copy) item = InFolder(item, folder);
+  return copy;
+}
+
+// Whatever the sequence, each user ends with the settings last left and no run brings back
+// what was removed in the other mode.
+TEST(CliTableTest, Cycles) {
+  const Cycle cycles[] = {
+      {"removed in single-user mode, converted again: nothing comes back",
+       {{"KumoTaba.ini", "[u1]\r\nA=1\r\nB=2\r\n[u2]\r\nC=3\r\n"}},
+       {{{}, "--yes {F}", 0},
+        {{}, "--yes --revert {F}", 0},
+        {{{"KumoTaba.ini", "[u1]\r\nA=1\r\n"}}, "--yes {F}", 0},
+        {{}, "--yes --revert {F}", 0}},
+       {{"KumoTaba.ini", "[u1]\r\nA=1\r\n"},
+        {"KumoTaba.ini.old.1", "[u1]\r\nA=1\r\nB=2\r\n[u2]\r\nC=3\r\n"},
+        {"KumoTaba.ini.old.2", "[u1]\r\nA=1\r\n"},
+        {"u1.ini.reverted", "[u1]\r\nA=1\r\nB=2\r\n"},
+        {"u2.ini.reverted", "[u2]\r\nC=3\r\n"},
+        {"u1.ini.reverted.2", "[u1]\r\nA=1\r\n"}},
+       {{"outcome", "reverted"},
+        {"set_aside", {{{"file", "{F}/u1.ini"}, {"moved_to", "{F}/u1.ini.reverted.2"}}}},
+        {"kept_backup_file", "{F}/KumoTaba.ini.old.2"}}},
+      {"a per-user file from before any conversion: named, merged into",
+       {{"KumoTaba.ini", "[u1]\r\nA=1\r\n"}, {"u1.ini", "[u1]\r\nMine=keep\r\n"}},
+       {{{}, "--yes {F}", 0}},
+       {{"KumoTaba.ini", "[Default]\r\nMU=1\r\n"},
+        {"KumoTaba.ini.old", "[u1]\r\nA=1\r\n"},
+        {"u1.ini", "[u1]\r\nMine=keep\r\nA=1\r\n"}},
+       {{"outcome", "converted"},
+        {"adopted_files", json(0)},
+        {"existing_files",
+         {{{"user", "u1"},
+           {"settings_file", "{F}/u1.ini"},
+           {"adopted", false},
+           {"surviving_keys", {"Mine"}}}}}}},
+  };
+  for (const Cycle& c : cycles) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir, io;
+    Empty(dir);
+    for (const auto& [name, bytes] : c.before) dir.Write("f/" + name, bytes);
+    const std::string folder = FullFolder(dir);
+    json last;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.args);
+      for (const auto& [name, bytes] : step.write) dir.Write("f/" + name, bytes);
+      const Ran ran = RunConvert(Replace(step.args, "{F}", "\"" + folder + "\"") + " --json", Input::None,
+                                 "C", false, io);
+      ASSERT_EQ(ran.code, step.code) << ran.out << ran.err;
+      last = json::parse(ran.out, nullptr, false);
+      ASSERT_FALSE(last.is_discarded()) << ran.out;
+      ExpectAsDocumented(last, ran.code);
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& [name, bytes] : dir.Snapshot()) after[name.substr(2)] = bytes;  // without "f/"
+    EXPECT_EQ(after, c.after);
+    for (const auto& [field, value] : c.last.items())
+      EXPECT_EQ(last[field], InFolder(value, folder)) << field;
+  }
+}
+
 // The sample's tanaka, whose FilePath names tanaka.kvt already, is said to keep it.
 TEST(CliTableTest, OwnDataFileInJson) {
   TempFolder dir, io;

@@ -185,6 +185,7 @@ TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
   EXPECT_EQ(json["kept"][1]["user"], "CON");
   EXPECT_EQ(json["left_alone"][0]["reason"], "other_name");
   EXPECT_EQ(json["data_copies"].size(), 4u);  // Default, u001, 山田, 表示係 (tanaka's file is gone)
+  EXPECT_EQ(json["set_aside"].size(), 5u);    // the same and u009
   EXPECT_EQ(dir.Read("KumoTaba.ini.old.1"), former);
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
   const std::string reverted = dir.Read("KumoTaba.ini");
@@ -202,8 +203,10 @@ TEST_F(CliTest, RevertsTheSampleAndConvertsAgain) {
   EXPECT_EQ(Convert("--revert --yes " + Folder()).code, 1);  // nothing left to revert
   const auto users = dir.Snapshot();
   ASSERT_EQ(Convert("--yes --copy-data " + Folder()).code, 5);  // u009 has no FilePath to copy
-  for (const char* file : {"u001.ini", "山田.ini", "表示係.ini", "u009.ini", "Default.ini"})
-    EXPECT_EQ(dir.Read(file), users.at(file)) << file;
+  // Each file taken back was set aside; the conversion writes the same settings anew from the
+  // single-user file.
+  for (const std::string file : {"u001.ini", "山田.ini", "表示係.ini", "u009.ini", "Default.ini"})
+    EXPECT_EQ(dir.Read(file), users.at(file + ".reverted")) << file;
   EXPECT_EQ(dir.Read("KumoTaba.ini.old"), reverted);
 }
 

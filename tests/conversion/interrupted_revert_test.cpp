@@ -1,6 +1,9 @@
 // A revert stopped at every one of its changes to the disk in turn: at each stop KumoTaba.ini
 // is the complete marker file or the complete single-user file, the pre-conversion file exists
-// under one of its names, and running the revert again finishes it.
+// under one of its names, and running the revert again finishes it, per-user files set aside
+// included.
+#include <map>
+
 #include "conversion/revert_run.h"
 #include "tests/support/run_fixture.h"
 
@@ -63,14 +66,16 @@ TEST_F(InterruptedRevertTest, EveryStopKeepsTheFilesWholeAndARerunFinishes) {
     EXPECT_EQ(after["KumoTaba.ini.old.1"], kFormer);
     after.erase("KumoTaba.ini");
     after.erase("KumoTaba.ini.old.1");
-    auto expected = users;
-    expected.erase("KumoTaba.ini");
-    expected.erase("KumoTaba.ini.old");
-    EXPECT_EQ(after, expected);  // no temporary file left, no second copy, nothing deleted
+    // Every per-user file taken back is set aside once, whether the stop came before, among or
+    // after those renames: no temporary file left, no second copy, nothing deleted.
+    std::map<std::string, std::string> expected;
+    for (const char* id : {"u001", "u002", "u003"})
+      expected[std::string(id) + ".ini.reverted"] = users.at(std::string(id) + ".ini");
+    EXPECT_EQ(after, expected);
   }
-  // The single-user file, the copy, the barrier, the switch and its barrier, the rename of the
-  // backup and its barrier: every one was a stop.
-  EXPECT_GE(stops, 7);
+  // The single-user file, the copy, the barrier, the switch and its barrier, the three files
+  // set aside and their barrier, the rename of the backup and its barrier: every one was a stop.
+  EXPECT_GE(stops, 11);
 }
 
 }  // namespace

@@ -306,6 +306,38 @@ TEST(MessagesTest, DryRunText) {
             "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
 }
 
+// Per-user files there before the run: the confirmation and the dry run name each merged file
+// with what stays of it (named up to five, the rest counted), and count the adopted ones.
+TEST(MessagesTest, ExistingPerUserFiles) {
+  RunReport plan;
+  plan.settings_path = "C:\\K\\KumoTaba.ini";
+  plan.backup_path = "C:\\K\\KumoTaba.ini.old";
+  plan.existing_files = {
+      {.user_id = "u001", .settings_file = "C:\\K\\u001.ini", .surviving = {"Mine", "[x]"}},
+      {.user_id = "u002", .settings_file = "C:\\K\\u002.ini", .adopted = true},
+      {.user_id = "u003", .settings_file = "C:\\K\\u003.ini"},
+      {.user_id = "u004",
+       .settings_file = "C:\\K\\u004.ini",
+       .surviving = {"a", "b", "c", "d", "e", "f", "g"}}};
+  EXPECT_EQ(
+      ConfirmMessage(plan, kJapanese).text,
+      "変換を開始します"
+      "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
+      "個は、この変換で書き込む内容と同じため、"
+      "そのまま使います。"
+      "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキーは"
+      "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
+      "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
+  EXPECT_EQ(DryRunText(plan, kJapanese),
+            "変換の予定 (何も変更していません):\n"
+            "  中断していた変換の続き: 1 個のファイルをそのまま使う\n"
+            "  既にある: C:\\K\\u001.ini (残るキー: Mine, [x])\n"
+            "  そのまま使う: C:\\K\\u002.ini\n"
+            "  既にある: C:\\K\\u003.ini (残るキー: なし)\n"
+            "  既にある: C:\\K\\u004.ini (残るキー: a, b, c, d, e (+2))\n"
+            "  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+}
+
 // A settings file that looks like UTF-8, read in the ANSI code page: the confirmation and the
 // dry run say so, and how to read it as UTF-8.
 TEST(MessagesTest, LooksLikeUtf8) {
@@ -387,8 +419,8 @@ TEST(MessagesTest, RevertNamesAndTexts) {
 }
 
 // A revert that names one of everything: a user added, users kept (a file missing, an ID never
-// converted), a file left alone, a data copy carried back, a value not carried and a per-user
-// file that looks like UTF-8.
+// converted), a file left alone, a data copy carried back, a value not carried, a per-user
+// file that looks like UTF-8, per-user files set aside and one whose new name would not fit.
 RevertReport RevertWithLists() {
   RevertReport r;
   r.settings_path = "C:\\K\\KumoTaba.ini";
@@ -404,6 +436,9 @@ RevertReport RevertWithLists() {
   r.not_carried = {{"u002", "Name", "C:\\K\\u002.ini"}};
   r.looks_like_utf8 = {"C:\\K\\u001.ini"};
   r.outside_section = {{"u002", "C:\\K\\u002.ini", {"PRE=1", "[Other]"}, 3}};
+  r.set_aside = {{"C:\\K\\u001.ini", "C:\\K\\u001.ini.reverted"},
+                 {"C:\\K\\u002.ini", "C:\\K\\u002.ini.reverted.2"},
+                 {"C:\\K\\\x8e\x52\x93\x63.ini", ""}};
   return r;
 }
 
@@ -418,6 +453,9 @@ TEST(MessagesTest, RevertBoxes) {
   };
   RevertReport finishing = clean;
   finishing.finishing = true;
+  RevertReport finishing_moves = finishing;
+  finishing_moves.settings_path = "C:\\K\\KumoTaba.ini";
+  finishing_moves.set_aside = {{"C:\\K\\u001.ini", "C:\\K\\u001.ini.reverted"}};
   RevertReport extra = clean;
   extra.marker_extra = {"; note", "[u009]"};
   RevertReport changed = clean;
@@ -448,7 +486,11 @@ TEST(MessagesTest, RevertBoxes) {
       "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
       "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
       "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
-      "・C:\\K\\u001.ini";
+      "・C:\\K\\u001.ini"
+      "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更します:\n"
+      "・u001.ini → u001.ini.reverted\n・u002.ini → u002.ini.reverted.2"
+      "\n\n次のファイルは新しい名前が長すぎるため、そのまま残します。"
+      "次の変換では、この設定に変換前の設定が加わります:\n・山田.ini";
   const std::string lists_after =
       "\n\nマルチユーザモードで追加されたユーザを加えました:\n・山田"
       "\n\n次のユーザは変換前の設定のままです:\n・tanaka : ユーザごとの設定ファイルがありません\n"
@@ -464,7 +506,11 @@ TEST(MessagesTest, RevertBoxes) {
       "・C:\\K\\u002.ini : PRE=1 / [Other] (ほか3行)"
       "\n\n注意: 次のユーザごとの設定ファイルはUTF-8で書かれているように見えます。"
       "KumoTabaと同じくコードページ932として読んで取り込むため、日本語などの文字は別の文字になります:\n"
-      "・C:\\K\\u001.ini";
+      "・C:\\K\\u001.ini"
+      "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:\n"
+      "・u001.ini → u001.ini.reverted\n・u002.ini → u002.ini.reverted.2"
+      "\n\n次のファイルは新しい名前が長すぎるため、そのまま残しました。"
+      "次の変換では、この設定に変換前の設定が加わります:\n・山田.ini";
   const std::string confirm =
       "切り戻しを開始します\n\n\"KumoTaba.ini\"をシングルユーザモードに戻し、各ユーザの現在の設定を"
       "ユーザごとの設定ファイルから取り込みます。\n変換前の設定ファイル\"KumoTaba.ini.old\"は";
@@ -499,6 +545,12 @@ TEST(MessagesTest, RevertBoxes) {
        BoxIcon::Warning, BoxButtons::Ok},
       {"finished", RevertOutcomeMessage(with(clean, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
        "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました",
+       BoxIcon::Information, BoxButtons::Ok},
+      {"finished, files set aside",
+       RevertOutcomeMessage(with(finishing_moves, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
+       "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました"
+       "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:\n"
+       "・u001.ini → u001.ini.reverted",
        BoxIcon::Information, BoxButtons::Ok},
       {"no settings file", RevertOutcomeMessage(with(clean, RevertOutcome::NoSettingsFile), kJapanese),
        MessageId::NothingToRevert, "設定は有りません", BoxIcon::Information, BoxButtons::Ok},
@@ -541,9 +593,10 @@ TEST(MessagesTest, RevertBoxes) {
       {"failed after the switch", RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese),
        MessageId::RevertStopped,
        "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"
-       "変換前の設定ファイル\"KumoTaba.ini.old\"を\"KumoTaba.ini.old.1\"として保存できませんでした:\n"
-       "・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
-       "原因を取り除いてから、もう一度切り戻しを実行してください。",
+       "次の操作に失敗しました:\n・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
+       "原因を取り除いてから、もう一度切り戻しを実行してください。"
+       "取り込んだユーザごとの設定ファイルの名前の変更と、"
+       "変換前の設定ファイル\"KumoTaba.ini.old\"の\"KumoTaba.ini.old.1\"としての保存を続けます。",
        BoxIcon::Error, BoxButtons::Ok},
   };
   for (const Case& c : cases) {
@@ -568,6 +621,9 @@ TEST(MessagesTest, RevertDryRunText) {
             "  取り込まない値: u002 : Name (C:\\K\\u002.ini)\n"
             "  セクション外の内容: C:\\K\\u002.ini (5行)\n"
             "  UTF-8らしいファイル: C:\\K\\u001.ini\n"
+            "  C:\\K\\u001.ini → C:\\K\\u001.ini.reverted\n"
+            "  C:\\K\\u002.ini → C:\\K\\u002.ini.reverted.2\n"
+            "  そのまま残す: C:\\K\\山田.ini (新しい名前が長すぎます)\n"
             "  C:\\K\\KumoTaba.ini ← C:\\K\\KumoTaba.ini.old\n"
             "  C:\\K\\KumoTaba.ini.old → C:\\K\\KumoTaba.ini.old.2\n");
 }

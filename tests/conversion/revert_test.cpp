@@ -195,10 +195,12 @@ TEST_F(RevertTest, RoundTrips) {
     EXPECT_EQ(dir.Read("KumoTaba.ini"), InFolder(c.reverted, dir));
     EXPECT_EQ(Probe().state, SettingsState::Ready);
     for (const RevertedUser& u : r.reverted) {
-      EXPECT_EQ(SettingsOf("KumoTaba.ini", u.user_id), SettingsOf(u.user_id + ".ini", u.user_id))
+      EXPECT_EQ(SettingsOf("KumoTaba.ini", u.user_id), SettingsOf(u.user_id + ".ini.reverted", u.user_id))
           << u.user_id;
       // A user's section that comes back as it went is not said to have changed.
-      if (c.reverted == c.settings) EXPECT_FALSE(u.changed) << u.user_id;
+      if (c.reverted == c.settings) {
+        EXPECT_FALSE(u.changed) << u.user_id;
+      }
     }
     std::vector<std::string> kept, added, copies;
     for (const KeptUser& u : r.kept) kept.push_back(u.user_id);
@@ -212,7 +214,8 @@ TEST_F(RevertTest, RoundTrips) {
     for (const std::string& id : c.kept)
       EXPECT_NE(last_text.find(id + " : "), std::string::npos) << last_text;
 
-    // Nothing deleted: the backup kept as .old.1, every other file as it was.
+    // Nothing deleted: the backup kept as .old.1, each per-user file taken back set aside as
+    // <ID>.ini.reverted, every other file as it was.
     auto after = dir.Snapshot();
     EXPECT_EQ(after["KumoTaba.ini.old.1"], settings);
     EXPECT_FALSE(after.contains("KumoTaba.ini.old"));
@@ -220,15 +223,23 @@ TEST_F(RevertTest, RoundTrips) {
     before.erase("KumoTaba.ini.old");
     after.erase("KumoTaba.ini");
     after.erase("KumoTaba.ini.old.1");
+    ASSERT_EQ(r.set_aside.size(), r.reverted.size());
+    for (const RevertedUser& u : r.reverted) {
+      auto file = before.extract(u.user_id + ".ini");
+      ASSERT_FALSE(file.empty()) << u.user_id;
+      file.key() += ".reverted";
+      before.insert(std::move(file));
+    }
     EXPECT_EQ(after, before);
 
-    // A second conversion works and gives every user the same per-user file again; a user whose
+    // A second conversion works and gives every user the file a first conversion of the
+    // single-user file gives: what that file holds, nothing of the files set aside. A user whose
     // file was deleted gets the one the first conversion wrote.
-    const auto current = UserFiles();
     ASSERT_EQ(RunAll(c.copy_data).outcome, RunOutcome::Converted) << last_text;
     EXPECT_EQ(dir.Read("KumoTaba.ini.old"), InFolder(c.reverted, dir));
     for (const RevertedUser& u : r.reverted)
-      EXPECT_EQ(dir.Read(u.user_id + ".ini"), current.at(u.user_id + ".ini"));
+      EXPECT_EQ(SettingsOf(u.user_id + ".ini", u.user_id), SettingsOf("KumoTaba.ini.old", u.user_id))
+          << u.user_id;
     for (const std::string& id : c.kept)
       if (converted.contains(id + ".ini")) {
         EXPECT_EQ(dir.Read(id + ".ini"), converted.at(id + ".ini"));
@@ -318,13 +329,20 @@ TEST_F(RevertTest, DryRunAndCancelChangeNothing) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
-// The backup goes to the first free name; a later conversion and revert take the next one.
-TEST_F(RevertTest, TheBackupIsKeptUnderAFreeName) {
+// The backup and the per-user files go to the first free names, never replacing a file; a
+// later conversion and revert take the next ones.
+TEST_F(RevertTest, TheBackupAndThePerUserFilesGoToFreeNames) {
   dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
   dir.Write("KumoTaba.ini.old.1", "someone's own file");
+  dir.Write("U001.INI.REVERTED", "someone's own file too");
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  RevertReport plan = Revert({.dry_run = true});
+  ASSERT_EQ(plan.set_aside.size(), 1u);
+  EXPECT_EQ(plan.set_aside[0].file, dir.Path("u001.ini"));
+  EXPECT_EQ(plan.set_aside[0].aside, dir.Path("u001.ini.reverted.2"));
   ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
   EXPECT_NE(last_text.find("\"KumoTaba.ini.old.2\"として保存しました"), std::string::npos) << last_text;
+  EXPECT_NE(last_text.find("・u001.ini → u001.ini.reverted.2"), std::string::npos) << last_text;
   dir.Write("KumoTaba.ini", "[u001]\r\nA=2\r\n");  // used in single-user mode again
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
   ASSERT_EQ(Revert().outcome, RevertOutcome::Reverted);
@@ -332,6 +350,38 @@ TEST_F(RevertTest, TheBackupIsKeptUnderAFreeName) {
   EXPECT_EQ(dir.Read("KumoTaba.ini.old.2"), "[u001]\r\nA=1\r\n");
   EXPECT_EQ(dir.Read("KumoTaba.ini.old.3"), "[u001]\r\nA=2\r\n");
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=2\r\n");
+  EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+  EXPECT_EQ(dir.Read("U001.INI.REVERTED"), "someone's own file too");
+  EXPECT_EQ(Profile::Parse(dir.Read("u001.ini.reverted.2"), code_page).GetString("u001", "A", ""), "1");
+  EXPECT_EQ(Profile::Parse(dir.Read("u001.ini.reverted.3"), code_page).GetString("u001", "A", ""), "2");
+  EXPECT_FALSE(dir.Has("u001.ini"));
+}
+
+// A revert that could not set a per-user file aside after its switch says so; the rerun sets
+// aside the files whose settings the single-user file holds, and leaves one changed since.
+TEST_F(RevertTest, ARerunSetsAsideWhatTheSingleUserFileHolds) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+  ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
+  dir.Write("u001.ini", "[u001]\r\nA=changed\r\n");
+  FaultyFileSystem fs(RealFs());
+  fs.before_change = [](int, const std::string& path) { return !path.ends_with(".reverted"); };
+  ScriptedFrontEnd ui({});
+  RevertReport r = Revert(ui, fs);
+  ASSERT_EQ(r.outcome, RevertOutcome::Failed);
+  EXPECT_TRUE(r.switched);
+  EXPECT_EQ(ui.Last().id, MessageId::RevertStopped);
+  EXPECT_NE(ui.Last().text.find("もう一度切り戻しを実行してください"), std::string::npos) << ui.Last().text;
+  EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=changed\r\n[u002]\r\nA=2\r\n");
+  dir.Write("u002.ini", "[u002]\r\nA=saved after the switch\r\n");
+
+  RevertReport plan = Revert({.dry_run = true});
+  EXPECT_TRUE(plan.finishing);
+  ASSERT_EQ(plan.set_aside.size(), 1u);
+  EXPECT_EQ(plan.set_aside[0].file, dir.Path("u001.ini"));
+  ASSERT_EQ(Revert().outcome, RevertOutcome::Finished) << last_text;
+  EXPECT_NE(last_text.find("・u001.ini → u001.ini.reverted"), std::string::npos) << last_text;
+  EXPECT_EQ(dir.Read("u001.ini.reverted"), "[u001]\r\nA=changed\r\n");
+  EXPECT_EQ(dir.Read("u002.ini"), "[u002]\r\nA=saved after the switch\r\n");
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
 }
 
@@ -515,7 +565,9 @@ TEST_F(RevertTest, TextTheFormerFileCannotHoldIsNamed) {
     }
     EXPECT_EQ(keys, c.not_carried);
     EXPECT_EQ(r.looks_like_utf8.size(), c.looks_like_utf8 ? 1u : 0u);
-    if (c.looks_like_utf8) EXPECT_NE(last_text.find("UTF-8"), std::string::npos) << last_text;
+    if (c.looks_like_utf8) {
+      EXPECT_NE(last_text.find("UTF-8"), std::string::npos) << last_text;
+    }
   }
 }
 
@@ -533,6 +585,10 @@ TEST_F(RevertTest, UnreadableOrSectionlessPerUserFilesKeepTheBackupsSection) {
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
   EXPECT_NE(last_text.find("u001 : ユーザごとの設定ファイルを読み込めません"), std::string::npos)
       << last_text;
+  // Files not taken back stay where they are.
+  EXPECT_TRUE(r.set_aside.empty());
+  EXPECT_EQ(dir.Read("u002.ini"), "[someone else]\r\nA=3\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "u001.ini"));
 }
 
 }  // namespace

@@ -41,11 +41,62 @@ TEST_F(RunTest, CancelAndEmptyListTouchNothing) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
-TEST_F(RunTest, ExistingPerUserFileIsMergedInto) {
-  dir.Write("KumoTaba.ini", "[u001]\r\nA=new\r\nB=2\r\n");
-  dir.Write("u001.ini", "; kept\r\n[u001]\r\nA=old\r\nMine=keep\r\n");
-  EXPECT_EQ(RunAll().outcome, RunOutcome::Converted);
-  EXPECT_EQ(dir.Read("u001.ini"), "; kept\r\n[u001]\r\nA=new\r\nMine=keep\r\nB=2\r\n");
+// A per-user file there before the run is named beforehand, in the plan and the confirmation,
+// with what of it stays; one that is what this run writes (a stopped run's) is adopted as it is.
+TEST_F(RunTest, ExistingPerUserFilesAreNamedThenMergedIntoOrAdopted) {
+  const struct {
+    const char* name;
+    std::string file_name, before;
+    bool adopted;
+    std::vector<std::string> surviving;
+    std::string after;
+    const char* said;  // in the confirmation
+  } cases[] = {
+      {"from before any conversion: merged into",
+       "u001.ini",
+       "; kept\r\n[u001]\r\nA=old\r\nMine=keep\r\n",
+       false,
+       {"Mine"},
+       "; kept\r\n[u001]\r\nA=new\r\nMine=keep\r\nB=2\r\n",
+       "u001.ini : Mine"},
+      {"other letter case, another section: merged into",
+       "U001.INI",
+       "[x]\r\ny=1\r\n[U001]\r\nb=old\r\n",
+       false,
+       {"[x]"},
+       "[x]\r\ny=1\r\n[U001]\r\nb=2\r\nA=new\r\n",
+       "u001.ini : [x]"},
+      {"a stopped run's: adopted",
+       "u001.ini",
+       "[u001]\r\nA=new\r\nB=2\r\n",
+       true,
+       {},
+       "[u001]\r\nA=new\r\nB=2\r\n",
+       "中断していた変換の続きを行います。ユーザごとの設定ファイル 1 個は"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+    dir.Write("KumoTaba.ini", "[u001]\r\nA=new\r\nB=2\r\n[u002]\r\nA=2\r\n");
+    dir.Write("notes.ini", "[u002]\r\nA=not a user's file\r\n");
+    dir.Write(c.file_name, c.before);
+    const RunReport plan = DryRun(false);
+    ScriptedFrontEnd ui(Probe().users);
+    const RunReport run = Run(ui);
+    EXPECT_EQ(run.outcome, RunOutcome::Converted);
+    for (const RunReport* r : {&plan, &run}) {
+      ASSERT_EQ(r->existing_files.size(), 1u);
+      EXPECT_EQ(r->existing_files[0].user_id, "u001");
+      EXPECT_EQ(r->existing_files[0].adopted, c.adopted);
+      EXPECT_EQ(r->existing_files[0].surviving, c.surviving);
+    }
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.front().id, MessageId::Confirm);
+    EXPECT_NE(ui.shown.front().text.find(c.said), std::string::npos) << ui.shown.front().text;
+    EXPECT_EQ(dir.Read(c.file_name), c.after);
+    EXPECT_EQ(dir.Read("u002.ini"), "[u002]\r\nA=2\r\n");
+  }
 }
 
 // A settings file with a byte-order mark gives each per-user file its mark and encoding, so that

@@ -142,6 +142,58 @@ TEST_F(Placement, CreateNeverReplaces) {
       true);
 }
 
+// Moving a file aside promises the same, with the source's name gone: the file under its new
+// name, or nothing changed at all.
+const PlaceCase kRenameCases[] = {
+    {"new name", {{"u1.ini", "A=1"}}, "u1.ini", "u1.ini.reverted", {}, false, {{"u1.ini.reverted", "A=1"}}},
+    {"target exists",
+     {{"u1.ini", "new"}, {"u1.ini.reverted", "old"}},
+     "u1.ini",
+     "u1.ini.reverted",
+     Error::Kind::Exists,
+     false,
+     {{"u1.ini", "new"}, {"u1.ini.reverted", "old"}}},
+    {"target exists in other letter case",
+     {{"u1.ini", "new"}, {"U1.INI.REVERTED", "old"}},
+     "u1.ini",
+     "u1.ini.reverted",
+     Error::Kind::Exists,
+     false,
+     {{"u1.ini", "new"}, {"U1.INI.REVERTED", "old"}}},
+    {"source missing",
+     {{"u2.ini", "x"}},
+     "u1.ini",
+     "u1.ini.reverted",
+     Error::Kind::NotFound,
+     true,
+     {{"u2.ini", "x"}}},
+    {"folders found ignoring case, Japanese names",
+     {{"Data/山田.ini", "x"}},
+     "DATA\\" + kYamadaIni,
+     "data/" + kYamadaIni + ".reverted",
+     {},
+     false,
+     {{"Data/山田.ini.reverted", "x"}}},
+};
+
+TEST_F(FilesTest, RenameNoReplaceNeverReplaces) {
+  for (const auto& c : kRenameCases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    for (const auto& [name, bytes] : c.before) Put(name, bytes);
+    Reopen({932, {}});
+    Status s = fs_->RenameNoReplace(At(c.from), At(c.to));
+    if (c.error) {
+      ASSERT_FALSE(s.ok());
+      EXPECT_EQ(s.error().kind, *c.error) << s.error().Describe();
+      EXPECT_EQ(s.error().path, At(c.error_names_source ? c.from : c.to));
+    } else {
+      EXPECT_TRUE(s.ok()) << s.error().Describe();
+    }
+    EXPECT_EQ(AllFiles(), c.after);
+  }
+}
+
 TEST_F(FilesTest, LinkGivesTheSameFileASecondName) {
   Put("KumoTaba.ini", "settings");
   ASSERT_TRUE(fs_->LinkNoReplace(At("KumoTaba.ini"), At("KumoTaba.ini.old")));

@@ -147,12 +147,13 @@ TEST_F(EdgeInputsTest, NulBytesInsideNamesAndValues) {
 
 TEST_F(EdgeInputsTest, Utf16WithAnOddNumberOfBytes) {
   // The last, unpaired byte is no character and is dropped when reading; the backup keeps it.
-  std::string file = "\xFF\xFE";
-  for (char c : std::string("[u001]\r\nA=1\r\n")) file += std::string{c, '\0'};
-  file += 'Z';
+  // The per-user file is written in the settings file's own encoding, whole characters only.
+  std::string whole = "\xFF\xFE";
+  for (char c : std::string("[u001]\r\nA=1\r\n")) whole += std::string{c, '\0'};
+  const std::string file = whole + 'Z';
   dir.Write("KumoTaba.ini", file);
   ASSERT_EQ(ConvertAndMeasure("UTF-16 with an odd number of bytes").code, 0);
-  EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nA=1\r\n");
+  EXPECT_EQ(dir.Read("u001.ini"), whole);
   EXPECT_EQ(dir.Read("KumoTaba.ini.old"), file);
 }
 

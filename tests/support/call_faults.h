@@ -104,6 +104,10 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("rename", t)) return *e;
     return real_.RenameReplace(f, t);
   }
+  Status RenameNoReplace(const std::string& f, const std::string& t) override {
+    if (auto e = Enter("rename", t)) return *e;
+    return real_.RenameNoReplace(f, t);
+  }
   Status Barrier(const std::string& d) override {
     if (auto e = Enter("sync", d)) return *e;
     return real_.Barrier(d);

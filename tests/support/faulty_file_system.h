@@ -46,6 +46,9 @@ class FaultyFileSystem : public FileSystem {
   Status RenameReplace(const std::string& f, const std::string& t) override {
     return Allowed(t) ? real_->RenameReplace(f, t) : Refused(t);
   }
+  Status RenameNoReplace(const std::string& f, const std::string& t) override {
+    return Allowed(t) ? real_->RenameNoReplace(f, t) : Refused(t);
+  }
   Status Barrier(const std::string& d) override { return Allowed(d) ? real_->Barrier(d) : Refused(d); }
 
  private:

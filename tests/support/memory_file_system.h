@@ -83,6 +83,11 @@ class MemoryFileSystem : public FileSystem {
     Put(to, std::move(bytes));
     return Status::Ok();
   }
+  Status RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (Get(to))
+      return Error{.kind = Error::Kind::Exists, .operation = "rename", .path = to, .detail = "exists"};
+    return RenameReplace(from, to);
+  }
   Status Barrier(const std::string&) override { return Status::Ok(); }
 
  private:

@@ -592,6 +592,8 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
                      {"u003", Sjis(inst.folder / L"u003.ini"), true, true}};
   report.kept = {{"u002", q4t::KeptReason::NoUserFile, std::nullopt, ""}};
   report.left_alone = {{Sjis(inst.folder / L"notes.ini"), q4t::LeftAloneReason::NotOneSection, ""}};
+  report.set_aside = {{Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")},
+                      {Sjis(inst.folder / L"u003.ini"), Sjis(inst.folder / L"u003.ini.reverted")}};
   app->Click(IDC_REVERT);
   ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
             IDOK, "revert-confirm");
@@ -618,6 +620,12 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   EXPECT_EQ(ReadProfile(inst.folder / L"KumoTaba.ini"), single_user);
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini.old.1"), TwoUsers(inst));
   EXPECT_FALSE(ReadBytes(inst.folder / L"KumoTaba.ini.old").has_value());
+  // The files taken back are set aside, nothing deleted; the others stay.
+  EXPECT_EQ(ReadProfile(inst.folder / L"u001.ini.reverted"),
+            (ProfileView{{"u001", {{"FilePath", shared}, {"Name", Sjis(L"一郎")}, {"Color", "7"}}}}));
+  EXPECT_FALSE(ReadBytes(inst.folder / L"u001.ini").has_value());
+  EXPECT_TRUE(ReadBytes(inst.folder / L"u003.ini.reverted").has_value());
+  EXPECT_TRUE(ReadBytes(inst.folder / L"notes.ini").has_value());
 
   // And converted again from there: every user's file holds what the single-user file held.
   app->Click(IDOK);
