@@ -502,9 +502,13 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
+  // The confirmation names the files it would set aside, in the former file's order of users.
+  q4t::RevertReport report = RevertOf(inst);
+  report.set_aside = {{Sjis(inst.folder / L"u002.ini"), Sjis(inst.folder / L"u002.ini.reverted")},
+                      {Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(RevertOf(inst), 932).text), BoxIcon::Information,
-            {IDOK, IDCANCEL}, IDCANCEL);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+            IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   const DialogView view = app->Read();
