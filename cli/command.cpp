@@ -26,6 +26,7 @@ int ExitCodeOf(RunOutcome outcome) {
     case RunOutcome::EmptyList:
     case RunOutcome::NoUserToConvert: return kNothingToConvert;
     case RunOutcome::Cancelled: return kCancelled;
+    case RunOutcome::Stopped: return kStopped;
     case RunOutcome::BackupExists:
     case RunOutcome::SettingsChanged:
     case RunOutcome::WriteFailed:
@@ -128,6 +129,9 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     fs_options.prefix_map.emplace_back(*ansi, dir);
   }
   FileSystem& fs = host.OpenFileSystem(fs_options);
+  // From here on Ctrl+C is noted and the run stops where it leaves every file whole (the
+  // confirmation's question lets it end the process as usual: nothing is written before it).
+  host.WatchStopRequests(true);
   if (o.revert) {
     RevertCommandResult result = RunRevertCommand(o, host, fs, *page, reporter, command.folder);
     command.revert_report = &result.report;
@@ -167,6 +171,17 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
       break;
     case RunOutcome::Converted: TellAboutDataFiles(reporter, report, code_page, o.maps); break;
     case RunOutcome::Cancelled: reporter.Tell(CliText::Cancelled); break;
+    case RunOutcome::Stopped: {
+      const std::size_t written = report.converted.size();
+      std::size_t files = written;
+      for (const WrittenUser& u : report.converted) files += u.data_file.empty() ? 0 : 1;
+      if (written == 0)
+        reporter.Tell(CliText::StoppedNothingChanged);
+      else
+        reporter.Tell(CliText::Stopped, {command.settings_file, std::to_string(written),
+                                         std::to_string(files - report.existed_before.size())});
+      break;
+    }
     case RunOutcome::BackupExists:
       reporter.Tell(CliText::BackupExists, {InFolder(command.folder, kBackupFileName)});
       break;

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/stop_request.h"
 
 namespace q4t::cli {
 
@@ -36,6 +37,9 @@ class CommandHost {
   virtual Result<std::string> FullFolderPath(const std::string& folder) = 0;
   // The size of a file of the folder entered, asked before it is read.
   virtual Result<std::uint64_t> FileSize(const std::string& name) = 0;
+  // Whether Ctrl+C (and its kin) is noted for StopRequested instead of ending the process.
+  virtual void WatchStopRequests(bool /*watch*/) {}
+  virtual bool StopRequested() { return false; }
 };
 
 // The process's own terminal, current directory and file system.
@@ -58,6 +62,8 @@ class SystemHost : public CommandHost {
     return q4t::FullFolderPath(folder);
   }
   Result<std::uint64_t> FileSize(const std::string& name) override { return FileSizeOf(name); }
+  void WatchStopRequests(bool watch) override { q4t::WatchStopRequests(watch); }
+  bool StopRequested() override { return q4t::StopRequested(); }
 
  private:
   std::unique_ptr<FileSystem> fs_;

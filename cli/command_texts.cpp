@@ -75,6 +75,12 @@ constexpr Row kTexts[] = {
     {CliText::Cancelled,
      "キャンセルしました。何も変更していません。",
      "Cancelled. Nothing was changed."},
+    {CliText::Stopped,
+     "中止しました。\"{1}\" は切り替えていません。ユーザごとの設定ファイル {2} 件を書き込みました。完了するには、もう一度 q4t-convert を実行してください (書き込んだファイルを引き継ぎます)。変換をやめる場合は、この実行で作成した {3} 件のファイルを削除してください (上の一覧。--json では \"stopped_files\" にすべて)。",
+     "Stopped: \"{1}\" was not switched. {2} per-user files were written. To finish, run q4t-convert again: it takes them over. To leave the folder as it was instead, delete the {3} files this run created (listed above; all of them under \"stopped_files\" with --json)."},
+    {CliText::StoppedNothingChanged,
+     "中止しました。何も変更していません。",
+     "Stopped. Nothing was changed."},
     {CliText::ConfirmFolder,
      "フォルダ \"{1}\": {2} 人のユーザを変換します ({3} 人は変換しません)。",
      "Folder \"{1}\": {2} users to convert ({3} not converted)."},
@@ -122,7 +128,8 @@ constexpr Row kTexts[] = {
      "\n"
      "終了コード: 0 変換した (--dry-run: 変換できる)、1 変換するものがない、2 使い方の誤り、\n"
      "3 中止した (メッセージ参照)、4 キャンセルした、5 変換したがデータファイルの複製を作れないユーザがいる\n"
-     "(--dry-run: 作れない予定)。--revert も同じ。詳しくは man q4t-convert。\n"
+     "(--dry-run: 作れない予定)、130 Ctrl+C で中止した (切り替えていません。もう一度実行すると完了します)。\n"
+     "--revert も同じ。詳しくは man q4t-convert。\n"
      "英語で表示するには LANG=C を指定してください。\n",
      "Usage: q4t-convert [--copy-data] [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
      "       q4t-convert --revert [--dry-run] [-y] [--json] [--codepage N] [--map X:=DIR]... [FOLDER]\n"
@@ -140,7 +147,8 @@ constexpr Row kTexts[] = {
      "\n"
      "Exit codes: 0 converted (--dry-run: possible), 1 nothing to convert, 2 usage error,\n"
      "3 stopped (see the message), 4 cancelled, 5 converted but some data copies not made\n"
-     "(--dry-run: would not be made); the same with --revert. See man q4t-convert.\n"
+     "(--dry-run: would not be made), 130 stopped by Ctrl+C (nothing switched; run again to\n"
+     "finish); the same with --revert. See man q4t-convert.\n"
      "For Japanese, set LANG=ja_JP.UTF-8.\n"},
 };
 // clang-format on

@@ -31,6 +31,8 @@ enum class CliText {
   BackupExists,
   FolderNotWritable,
   Cancelled,
+  Stopped,
+  StoppedNothingChanged,
   ConfirmFolder,
   Question,
   NoBackupToRevert,

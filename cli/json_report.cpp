@@ -1,6 +1,7 @@
 #include "cli/json_report.h"
 
 #include <map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,18 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
              {"adopted", f.adopted},
              {"surviving_keys", keys}});
       }
+  });
+  // A stopped run: the files it created, which a rerun takes over or the user may delete (those
+  // that were there before it are not theirs to delete).
+  const RunReport* stopped = run && run->outcome == RunOutcome::Stopped ? run : nullptr;
+  o.Add("stopped_files", [=](const auto& row) {
+    if (!stopped) return;
+    const std::unordered_set<std::string> before(stopped->existed_before.begin(),
+                                                 stopped->existed_before.end());
+    for (const WrittenUser& u : stopped->converted) {
+      if (!before.contains(u.settings_file)) row(full(u.settings_file));
+      if (!u.data_file.empty() && !before.contains(u.data_file)) row(text(u.data_file));
+    }
   });
   json errors = json::array();
   if (run)

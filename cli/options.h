@@ -37,6 +37,7 @@ enum ExitCode : int {
   kAborted = 3,           // stopped with nothing switched: see the message
   kCancelled = 4,         // the confirmation was answered no
   kCopiesNotMade = 5,     // converted (or, with --dry-run, possible), but some data copies were not made
+  kStopped = 130,         // Ctrl+C (or SIGTERM): stopped before the switch; as a shell reports Ctrl+C
 };
 
 }  // namespace q4t::cli

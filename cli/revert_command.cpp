@@ -20,6 +20,7 @@ int ExitCodeOf(RevertOutcome outcome) {
     case RevertOutcome::NoSettingsFile:
     case RevertOutcome::NotMultiUser: return kNothingToConvert;
     case RevertOutcome::Cancelled: return kCancelled;
+    case RevertOutcome::Stopped: return kStopped;
     case RevertOutcome::MarkerHoldsMore:
     case RevertOutcome::NoBackup:
     case RevertOutcome::BackupUnreadable:
@@ -73,6 +74,7 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
       }
       break;
     case RevertOutcome::NotMultiUser: reporter.Tell(CliText::NotMultiUser, {settings_file}); break;
+    case RevertOutcome::Stopped: reporter.Tell(CliText::StoppedNothingChanged); break;
     case RevertOutcome::NoBackup:
       reporter.Tell(CliText::NoBackupToRevert, {InFolder(folder, kBackupFileName)});
       break;

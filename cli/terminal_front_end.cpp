@@ -35,6 +35,12 @@ Answer TerminalFrontEnd::Show(const Message& message) {
     no_terminal = true;
     return Answer::Cancel;
   }
+  if (message.id == MessageId::Stopped && progress_to_terminal_) {
+    // The terminal echoed Ctrl+C as "^C" where the cursor stood: written over, so that the
+    // progress line ends with its count and no line holds a bare "^C".
+    host_.Write(Stream::Err, progress_shown_ ? "\r" + progress_line_ + "   \n" : std::string("\r   \r"));
+    progress_shown_ = false;
+  }
   if (progress_shown_) {
     host_.Write(Stream::Err, "\n");
     progress_shown_ = false;
@@ -43,8 +49,12 @@ Answer TerminalFrontEnd::Show(const Message& message) {
   if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
   if (assume_yes_) return Answer::Ok;
   host_.Write(Stream::Err, Say(reporter_.language(), CliText::Question));
+  // Nothing is written before the answer: Ctrl+C at the question ends the process as usual.
+  host_.WatchStopRequests(false);
   std::string line;
-  if (!host_.ReadTerminalLine(line)) return Answer::Cancel;
+  const bool answered = host_.ReadTerminalLine(line);
+  host_.WatchStopRequests(true);
+  if (!answered) return Answer::Cancel;
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
 }
 
@@ -57,8 +67,9 @@ void TerminalFrontEnd::Planned(int to_convert, int not_converted) {
 void TerminalFrontEnd::Progress(int done, int total) {
   if (total < 200 || !progress_to_terminal_) return;
   if (done % 100 != 0 && done != total) return;
-  host_.Write(Stream::Err, "\r" + Say(reporter_.language(), progress_label_) + " " + std::to_string(done) +
-                               " / " + std::to_string(total));
+  progress_line_ =
+      Say(reporter_.language(), progress_label_) + " " + std::to_string(done) + " / " + std::to_string(total);
+  host_.Write(Stream::Err, "\r" + progress_line_);
   progress_shown_ = done != total;
   // What follows the last user (the switch) takes a moment of its own on a large run.
   if (done == total) host_.Write(Stream::Err, "\n" + Say(reporter_.language(), CliText::Switching) + "\n");

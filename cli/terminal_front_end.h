@@ -26,6 +26,7 @@ class TerminalFrontEnd : public FrontEnd {
   Answer Show(const Message& message) override;
   void Planned(int to_convert, int not_converted) override;
   void Progress(int done, int total) override;
+  bool StopRequested() override { return host_.StopRequested(); }
   // The word in front of the progress count (CliText::Converting unless set).
   void SetProgressLabel(CliText label) { progress_label_ = label; }
 
@@ -41,6 +42,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::string folder_;
   bool progress_to_terminal_;
   bool progress_shown_ = false;
+  std::string progress_line_;  // the progress line as last written
   CliText progress_label_ = CliText::Converting;
 };
 

@@ -119,10 +119,12 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
     return;
   }
   UserOutcome outcome = dry_run ? PreviewUser(context, *plan) : ConvertUser(context, *plan);
-  if (outcome.write_error)
+  if (outcome.write_error) {
     report.write_errors.push_back(*outcome.write_error);
-  else
+  } else {
     report.converted.push_back(outcome.written);
+    for (std::string& file : outcome.existed_before) report.existed_before.push_back(std::move(file));
+  }
   if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
@@ -133,6 +135,7 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
 void Foresee(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
              RunReport& report) {
   for (const std::string& id : users) {
+    if (ui.StopRequested()) return;  // the run stops before it writes anything
     auto plan = PlanUser(context, id, ui.CopyDataChecked());
     if (!plan) {
       report.write_errors.push_back(plan.error());
@@ -272,10 +275,26 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
   NoteExistingFiles(context, users, ui, report);
-  if (options.dry_run)
-    for (const std::string& id : users) ConvertOne(context, id, ui.CopyDataChecked(), true, report);
-  else
+  // A stop asked for is obeyed between users and before the switch, where every file written so
+  // far is whole and the settings file untouched; the switch, once begun, is finished.
+  auto stopped = [&] {
+    ui.Show(StoppedMessage(report, code_page.id()));
+    return Stop(std::move(report), RunOutcome::Stopped);
+  };
+  if (options.dry_run) {
+    for (const std::string& id : users) {
+      if (ui.StopRequested()) break;
+      ConvertOne(context, id, ui.CopyDataChecked(), true, report);
+    }
+  } else {
     Foresee(context, users, ui, report);
+  }
+  if (ui.StopRequested()) {  // nothing written yet: what was looked at so far is no plan
+    report.converted = WrittenUsers{};
+    report.write_errors.clear();
+    report.copy_problems.clear();
+    return stopped();
+  }
   if (!report.write_errors.empty()) {  // nothing written yet, and the dry run says the same
     ui.Show(WriteFailedMessage(report, code_page.id(), /*nothing_written=*/true));
     return Stop(std::move(report), RunOutcome::WriteFailed);
@@ -288,6 +307,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
 
   int done = 0;
   for (const std::string& id : users) {
+    if (ui.StopRequested()) break;
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
     ui.Progress(++done, static_cast<int>(users.size()));
   }
@@ -295,6 +315,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Show(WriteFailedMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::WriteFailed);
   }
+  if (ui.StopRequested()) return stopped();
 
   SwitchResult switched = SwitchSettings(context, report.resumed_switch);
   switch (switched.outcome) {

@@ -256,6 +256,32 @@ Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page)
   return {MessageId::LateChangeNotCarried, text, BoxIcon::Error, BoxButtons::Ok};
 }
 
+// The settings file is untouched; the files written stay, for a rerun to take over or for the
+// user to delete. Files that were there before the run are named apart: deleting them would lose
+// what they held before.
+Message StoppedMessage(const RunReport& report, unsigned code_page) {
+  std::string text = "変換を中止しました\n\n" +
+                     std::string("設定ファイルは切り替えていません。") + KeptSingleUser();
+  if (report.converted.empty())
+    return {MessageId::Stopped, text + "\n\nユーザごとの設定ファイルは何も書き込んでいません。",
+            BoxIcon::Warning, BoxButtons::Ok};
+  std::size_t copies = 0;
+  std::string files = Lines(report.converted, [&](const WrittenUser& u) {
+    if (u.data_file.empty()) return ForDisplay(u.settings_file, code_page);
+    ++copies;
+    return ForDisplay(u.settings_file, code_page) + " , " + ForDisplay(u.data_file, code_page);
+  });
+  text += "\n\nユーザごとの設定ファイルを " + std::to_string(report.converted.size()) + " 件" +
+          (copies ? "、データファイルの複製を " + std::to_string(copies) + " 件" : std::string()) +
+          "書き込みました:" + files +
+          "\n\n変換を完了するには、もう一度実行してください。書き込んだファイルはそのまま引き継ぎます。" +
+          "\n変換をやめる場合は、これらのファイルを削除してください。";
+  if (!report.existed_before.empty())
+    text += "ただし、次のファイルは以前からあったもので、変換の内容を書き加えました。削除しないでください:" +
+            Lines(report.existed_before, [&](const std::string& path) { return ForDisplay(path, code_page); });
+  return {MessageId::Stopped, text, BoxIcon::Warning, BoxButtons::Ok};
+}
+
 // clang-format on
 
 std::string DryRunText(const RunReport& plan, unsigned code_page) {

@@ -25,6 +25,8 @@ Message CopyDataWarningMessage();
 // be carried into every per-user file: what happened, which files, and what to do.
 Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page);
 Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page);
+// A stop was requested before the switch: the files written so far, and what to do with them.
+Message StoppedMessage(const RunReport& report, unsigned code_page);
 
 // F1 in the dialog. The guide page's path is UTF-8; `reason` is the system's own text (UTF-8).
 // Japanese first, then English: whoever presses F1 is looking for help in either.

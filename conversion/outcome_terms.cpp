@@ -80,9 +80,10 @@ constexpr Term<RunOutcome> kOutcomes[] = {
     {RunOutcome::DryRun, "dry_run", ""},
     {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
     {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
+    {RunOutcome::Stopped, "stopped", ""},
 };
 static_assert(InValueOrder(kOutcomes) &&
-              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::NoUserToConvert));
+              std::size(kOutcomes) == 1 + static_cast<std::size_t>(RunOutcome::Stopped));
 
 // How a revert ended has no text of its own either: its box says it.
 constexpr Term<RevertOutcome> kRevertOutcomes[] = {
@@ -98,9 +99,10 @@ constexpr Term<RevertOutcome> kRevertOutcomes[] = {
     {RevertOutcome::Cancelled, "cancelled", ""},
     {RevertOutcome::FilesChanged, "files_changed", ""},
     {RevertOutcome::Failed, "failed", ""},
+    {RevertOutcome::Stopped, "stopped", ""},
 };
 static_assert(InValueOrder(kRevertOutcomes) &&
-              std::size(kRevertOutcomes) == 1 + static_cast<std::size_t>(RevertOutcome::Failed));
+              std::size(kRevertOutcomes) == 1 + static_cast<std::size_t>(RevertOutcome::Stopped));
 
 constexpr Term<KeptReason> kKeptReasons[] = {
     {KeptReason::NoUserFile, "no_user_file", "ユーザごとの設定ファイルがありません"},

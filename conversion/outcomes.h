@@ -112,6 +112,7 @@ enum class RunOutcome {
   // now in the backup, could not be carried into every per-user file it concerns.
   LateChangeNotCarried,
   NoUserToConvert,  // refused, nothing touched: no user would get a settings file
+  Stopped,          // a stop was requested: nothing switched; `converted` holds what was written
 };
 
 // A change another program made to the settings file during the switch, which only the backup
@@ -143,6 +144,9 @@ struct RunReport {
   // page as Windows reads it (no code page was asked for): its non-ASCII IDs read as other
   // characters. The confirmation and the dry run say so.
   bool looks_like_utf8 = false;
+  // Files this run wrote into or took over that were there before it (a per-user file merged
+  // into, a data copy from an earlier run): a stopped run never says to delete them.
+  std::vector<std::string> existed_before;
 };
 
 // Going back to single-user mode.
@@ -160,6 +164,7 @@ enum class RevertOutcome {
   Cancelled,         // the confirmation was answered with Cancel
   FilesChanged,      // a settings or per-user file changed during the run: nothing switched
   Failed,            // a file operation failed; `switched` says whether KumoTaba.ini was replaced
+  Stopped,           // a stop was requested before the switch: nothing changed
 };
 
 // Why a user of the backup keeps the backup's section as it is.

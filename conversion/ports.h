@@ -31,6 +31,7 @@ enum class MessageId {
   LateChangeNotCarried,
   GuidePageMissing,    // F1: neither a help file nor the guide page beside the program
   GuidePageNotOpened,  // F1: the shell could not open the guide page
+  Stopped,             // a stop was requested: nothing switched (what was written, what to do)
 };
 
 struct Message {
@@ -56,6 +57,10 @@ class FrontEnd {
   // Called before the confirmation with how many listed users will be converted and how many
   // not; the command line names them, the dialog's box is fixed.
   virtual void Planned(int /*to_convert*/, int /*not_converted*/) {}
+  // Whether the user asked the run to stop (Ctrl+C on the command line). Asked between users
+  // and before the switch, never after the switch has begun. The dialog cannot be closed during
+  // a run, so it never asks.
+  virtual bool StopRequested() { return false; }
 };
 
 }  // namespace q4t

@@ -183,6 +183,13 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page) {
                   Quoted(kSettingsFileName) + "は元のままです。マルチユーザモードのまま使用できます。\n" +
                   "原因を取り除いてから、もう一度実行してください。",
               BoxIcon::Error, BoxButtons::Ok};
+    case RevertOutcome::Stopped:
+      return {MessageId::Stopped,
+              "切り戻しを中止しました\n\n" +
+                  Quoted(kSettingsFileName) + "は元のままです。マルチユーザモードのまま使用できます。" +
+                  "何も変更していません。\n" +
+                  "切り戻すには、もう一度実行してください。",
+              BoxIcon::Warning, BoxButtons::Ok};
     case RevertOutcome::DryRun:
     case RevertOutcome::Cancelled: break;
   }

@@ -363,10 +363,12 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
   int done = 0;
   FoldSet seen;
   for (const std::string& id : users) {
+    if (ui.StopRequested()) return plan;  // the run stops, and this plan is never used
     planner.PlanUserOfBackup(id, seen);
     ui.Progress(++done, total);
   }
   for (const std::string& name : plan.others) {
+    if (ui.StopRequested()) return plan;
     planner.PlanOtherFile(name, seen);
     ui.Progress(++done, total);
   }

@@ -35,7 +35,8 @@ struct RevertPlan {
 //
 // Reads every user's per-user file and the folder's other .ini files, and fills the report's
 // reverted, kept, left_alone and data_copies. `marker` is the settings file as read. Reports
-// progress per file through `ui`.
+// progress per file through `ui`; when `ui` asks to stop, returns at once with a plan that
+// must not be carried out.
 Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_user, const Profile& marker,
                               FrontEnd& ui, RevertReport& report);
 

@@ -92,7 +92,10 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (backup.GetInt(kMarkerSection, kMarkerKey, 0) != 0) return stop(RevertOutcome::BackupMultiUser);
 
   const ConversionContext context{fs, code_page, settings_path, backup};
+  // A stop asked for while the folder is read, or before the switch, changes nothing; once the
+  // switch has begun, it is finished.
   auto plan = PlanRevert(context, backup, marker, ui, report);
+  if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
   if (!plan) return failed(plan.error(), false);
   auto kept = FindKeptName(fs, report.backup_path, backup.SourceBytes());
   if (!kept) return failed(kept.error(), false);
@@ -100,6 +103,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (options.dry_run) return stop(RevertOutcome::DryRun);
   if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
     return stop(RevertOutcome::Cancelled);
+  if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
 
   RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File), report.set_aside,
                                          [&] { return ChangedSincePlan(context, *plan); });

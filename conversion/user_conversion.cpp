@@ -235,14 +235,15 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
                                                                .value_or(plan.user_id));
   out.copy_problem = plan.copy_problem;
   if (plan.copy) {
-    out.copy_problem =
-        CopyProblemOf(context, context.fs.CopyNoReplace(plan.copy->source, plan.copy->target), plan);
+    const Status copied = context.fs.CopyNoReplace(plan.copy->source, plan.copy->target);
+    out.copy_problem = CopyProblemOf(context, copied, plan);
     if (!out.copy_problem) {
       const std::string& target = held.emplace_front(
           ini::Recode(plan.copy->target, ini::Encoding::Ansi, encoding, context.code_page.id())
               .value_or(plan.copy->target));
       entries.emplace_back(kFilePathKey, target);
       out.written.data_file = plan.copy->target;
+      if (!copied) out.existed_before.push_back(plan.copy->target);
     }
   }
   // Most users have no per-user file yet: theirs is built directly and created without
@@ -273,6 +274,7 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
       user_file->SetStored(*ini::Recode(section_name, encoding, own, code_page), *own_key, *own_value);
     }
     written = context.fs.WriteFileReplace(plan.settings_file, user_file->Serialize());
+    if (written) out.existed_before.push_back(plan.settings_file);
   }
   if (!written) {
     out.write_error = written.error();

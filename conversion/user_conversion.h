@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/conversion_context.h"
 #include "conversion/outcomes.h"
@@ -32,6 +33,9 @@ struct UserOutcome {
   WrittenUser written;                      // settings_file empty when nothing was written
   std::optional<CopyProblem> copy_problem;  // a data copy that was asked for and not made
   std::optional<Error> write_error;         // the per-user settings file could not be written
+  // The files of `written` that were there before: the per-user file merged into, a data copy
+  // taken over from an earlier run.
+  std::vector<std::string> existed_before{};
 };
 
 // The per-user settings path, or TooLong.

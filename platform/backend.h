@@ -2,8 +2,8 @@
 // nothing more. A backend is one folder of sources, chosen at build time, that defines exactly
 // what this header declares; whatever both platforms do alike is written once, above the seam,
 // in platform/. A new operation is declared here, defined in both backends, and exposed to the
-// core through the header of its topic (code_page.h, text.h, files.h, console.h), which
-// includes this one.
+// core through the header of its topic (code_page.h, text.h, files.h, console.h,
+// stop_request.h), which includes this one.
 #pragma once
 
 #include <array>
@@ -80,5 +80,18 @@ Status CanCreateFilesHere();
 // The language of the user's interface as the system keeps it ("ja", "en", ...), or empty
 // where the locale's variables are the only setting (POSIX).
 std::string SystemUiLanguage();
+
+// ---- Stop requests (stop_request.h)
+
+// While `watch` is true, a request to stop the process (SIGINT and SIGTERM on POSIX; Ctrl+C,
+// Ctrl+Break and the console closing on Windows) no longer ends it but is noted for
+// StopRequested; with false, such a request ends the process again as the system would.
+// Closing the console (or logging off, or shutting down) ends the process whatever it does:
+// its handler holds the process for at most kStopGraceMs, the time Windows gives it, so that
+// the run reaches its safe point and says so before the system ends it.
+void WatchStopRequests(bool watch);
+// Whether a stop was requested while watched, since the process started.
+bool StopRequested();
+constexpr unsigned kStopGraceMs = 4500;
 
 }  // namespace q4t

@@ -1,10 +1,15 @@
 // q4t-convert as a user runs it: the real program on a copy of the sample installation.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
-
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "conversion/messages.h"
 #include "conversion/outcome_terms.h"
@@ -251,6 +256,102 @@ TEST_F(CliTest, MappedDriveIsFollowedAndTheValueStaysWindows) {
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(dir.Read("d/Data/u001.kvt"), "DATA");
   EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nFilePath=D:\\Data\\u001.kvt\r\n");
+}
+
+// What a terminal shows of `raw`: each carriage return goes back to the start of the line and
+// what follows is written over what stood there.
+std::vector<std::string> TerminalLines(const std::string& raw) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (char c : raw) {
+    if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else if (c == '\r') {
+      column = 0;
+    } else {
+      std::string& line = lines.back();
+      if (column < line.size())
+        line[column] = c;
+      else
+        line += c;
+      ++column;
+    }
+  }
+  return lines;
+}
+
+// Ctrl+C typed on the terminal once the progress count shows: the run stops before the switch,
+// says which files it wrote, leaves no "^C" on screen, and a rerun ends with the folder an
+// undisturbed run leaves.
+TEST(StopTest, CtrlCStopsBeforeTheSwitchAndARerunFinishes) {
+  TempFolder stopped, undisturbed;
+  std::string settings;
+  for (int i = 0; i < 5000; ++i) {
+    settings += "[u" + std::to_string(10000 + i) + "]\r\n";
+    for (const char* key : {"A", "B", "C", "D", "E", "F"})
+      settings += std::string(key) + "=" + std::to_string(i) + "\r\n";
+  }
+  stopped.Write("KumoTaba.ini", settings);
+  undisturbed.Write("KumoTaba.ini", settings);
+
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("LANG", "C", 1);
+    setenv("LC_ALL", "C", 1);
+    const std::string folder = stopped.root().string();
+    execl(Q4T_CONVERT, Q4T_CONVERT, "--yes", "--json", folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string raw;
+  bool sent = false;
+  for (;;) {
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) {
+      ADD_FAILURE() << "poll timed out";
+      break;
+    }
+    char buf[4096];
+    const ssize_t n = read(terminal, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the program has ended
+    raw.append(buf, static_cast<std::size_t>(n));
+    if (!sent && raw.find(" / 5000") != std::string::npos) {
+      ASSERT_EQ(write(terminal, "\x03", 1), 1);  // the terminal turns it into SIGINT
+      sent = true;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  ASSERT_TRUE(sent) << raw;
+  ASSERT_TRUE(WIFEXITED(status)) << raw;
+  EXPECT_EQ(WEXITSTATUS(status), 130) << raw;
+
+  EXPECT_EQ(stopped.Read("KumoTaba.ini"), settings);  // nothing switched
+  EXPECT_FALSE(std::filesystem::exists(stopped.root() / "KumoTaba.ini.old"));
+  std::set<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(stopped.root()))
+    if (e.path().filename() != "KumoTaba.ini") written.insert(e.path().string());
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), 5000u);
+  const std::size_t at = raw.find("{\r\n");
+  ASSERT_NE(at, std::string::npos) << raw;
+  const auto json = nlohmann::json::parse(raw.substr(at));
+  EXPECT_EQ(json["outcome"], OutcomeName(RunOutcome::Stopped));
+  EXPECT_EQ(json["stopped_files"].get<std::set<std::string>>(), written);
+  EXPECT_EQ(json["converted"].size(), written.size());
+  EXPECT_NE(raw.find(std::to_string(written.size()) + " per-user files were written"), std::string::npos)
+      << raw;
+  EXPECT_NE(raw.find("u10000.ini"), std::string::npos) << raw;
+  for (const std::string& line : TerminalLines(raw)) EXPECT_EQ(line.find("^C"), std::string::npos) << raw;
+
+  Ran rerun = Convert("--yes '" + stopped.root().string() + "'");
+  EXPECT_EQ(rerun.code, 0) << rerun.out;
+  Ran first = Convert("--yes '" + undisturbed.root().string() + "'");
+  EXPECT_EQ(first.code, 0) << first.out;
+  EXPECT_TRUE(stopped.Snapshot() == undisturbed.Snapshot());
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {RunOutcome::DryRun, "dry_run", ""},
       {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
       {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
+      {RunOutcome::Stopped, "stopped", ""},
   };
   ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
 }
@@ -118,6 +119,9 @@ TEST(MessagesTest, Boxes) {
                            .path = "C:\\K\\KumoTaba.ini",
                            .code = 32,
                            .detail = "使用中です。"};
+  RunReport stopped;
+  stopped.converted = {{"u001", "C:\\K\\u001.ini", "D:\\Data\\u001.kvt"}, {"山田", "C:\\K\\\x8e\x52\x93\x63.ini"}};
+  stopped.existed_before = {"C:\\K\\\x8e\x52\x93\x63.ini"};  // 山田.ini
 
   const MessageCase cases[] = {
       {"empty list", EmptyListMessage(), MessageId::EmptyList, "変換は実行できませんでした", BoxIcon::Error,
@@ -172,6 +176,21 @@ TEST(MessagesTest, Boxes) {
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
        "原因を取り除いてから、もう一度実行してください。",
        BoxIcon::Error, BoxButtons::Ok},
+      {"stopped before any file", StoppedMessage(clean, kJapanese), MessageId::Stopped,
+       "変換を中止しました\n\n設定ファイルは切り替えていません。"
+       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。"
+       "\n\nユーザごとの設定ファイルは何も書き込んでいません。",
+       BoxIcon::Warning, BoxButtons::Ok},
+      {"stopped", StoppedMessage(stopped, kJapanese), MessageId::Stopped,
+       "変換を中止しました\n\n設定ファイルは切り替えていません。"
+       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。"
+       "\n\nユーザごとの設定ファイルを 2 件、データファイルの複製を 1 件書き込みました:\n"
+       "・C:\\K\\u001.ini , D:\\Data\\u001.kvt\n・C:\\K\\山田.ini"
+       "\n\n変換を完了するには、もう一度実行してください。書き込んだファイルはそのまま引き継ぎます。"
+       "\n変換をやめる場合は、これらのファイルを削除してください。"
+       "ただし、次のファイルは以前からあったもので、変換の内容を書き加えました。削除しないでください:\n"
+       "・C:\\K\\山田.ini",
+       BoxIcon::Warning, BoxButtons::Ok},
       {"copy data warning", CopyDataWarningMessage(), MessageId::CopyDataWarning,
        "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
        "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
@@ -394,6 +413,7 @@ TEST(MessagesTest, RevertNamesAndTexts) {
       {RevertOutcome::Cancelled, "cancelled", ""},
       {RevertOutcome::FilesChanged, "files_changed", ""},
       {RevertOutcome::Failed, "failed", ""},
+      {RevertOutcome::Stopped, "stopped", ""},
   };
   ExpectNamesAndTexts(outcomes, RevertOutcomeName, nullptr);
   const Expected<LeftAloneReason> left[] = {
@@ -590,6 +610,10 @@ TEST(MessagesTest, RevertBoxes) {
                   "\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。\n"
                   "原因を取り除いてから、もう一度実行してください。"),
        BoxIcon::Error, BoxButtons::Ok},
+      {"stopped", RevertOutcomeMessage(with(clean, RevertOutcome::Stopped), kJapanese), MessageId::Stopped,
+       "切り戻しを中止しました\n\n\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。"
+       "何も変更していません。\n切り戻すには、もう一度実行してください。",
+       BoxIcon::Warning, BoxButtons::Ok},
       {"failed after the switch", RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese),
        MessageId::RevertStopped,
        "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"

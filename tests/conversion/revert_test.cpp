@@ -311,8 +311,8 @@ TEST_F(RevertTest, RefusalsChangeNothing) {
   }
 }
 
-TEST_F(RevertTest, DryRunAndCancelChangeNothing) {
-  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n");
+TEST_F(RevertTest, DryRunCancelAndStopChangeNothing) {
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
   ASSERT_EQ(RunAll().outcome, RunOutcome::Converted);
   dir.Write("u001.ini", "[u001]\r\nA=2\r\n");
   const auto before = dir.Snapshot();
@@ -320,12 +320,16 @@ TEST_F(RevertTest, DryRunAndCancelChangeNothing) {
   EXPECT_EQ(plan.outcome, RevertOutcome::DryRun);
   EXPECT_TRUE(last_ids.empty());
   EXPECT_EQ(plan.kept_backup_path, dir.Path("KumoTaba.ini.old") + ".1");
-  ASSERT_EQ(plan.reverted.size(), 1u);
+  ASSERT_EQ(plan.reverted.size(), 2u);
   EXPECT_TRUE(plan.reverted[0].changed);
   ScriptedFrontEnd cancel({}, false, Answer::Cancel);
   auto fs = RealFs();
   EXPECT_EQ(Revert(cancel, *fs).outcome, RevertOutcome::Cancelled);
   EXPECT_EQ(cancel.Ids(), std::vector<MessageId>{MessageId::RevertConfirm});
+  ScriptedFrontEnd stop({});
+  stop.stop_after = 1;  // while the per-user files are read
+  EXPECT_EQ(Revert(stop, *fs).outcome, RevertOutcome::Stopped);
+  EXPECT_EQ(stop.Ids(), std::vector<MessageId>{MessageId::Stopped});
   EXPECT_EQ(dir.Snapshot(), before);
 }
 

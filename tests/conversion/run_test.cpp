@@ -140,6 +140,50 @@ TEST_F(RunTest, PerUserFilesKeepTheSettingsFilesEncoding) {
   }
 }
 
+// A stop asked for between users, or before anything is written, switches nothing: the report
+// names the files written and, apart, the one that was there before the run; a rerun finishes.
+TEST_F(RunTest, AStopSwitchesNothingAndARerunFinishes) {
+  constexpr char kThree[] = "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\n";
+  struct Case {
+    const char* name;
+    int stop_after;
+    bool dry_run;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"before the first user", 0, false, {}},
+      {"after two users", 2, false, {"u001.ini", "u002.ini"}},
+      {"during a dry run", 0, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("KumoTaba.ini", kThree);
+    dir.Write("u002.ini", "[u002]\r\nMine=keep\r\n");  // there before any conversion
+    auto before = dir.Snapshot();
+    ScriptedFrontEnd ui({"u001", "u002", "u003"});
+    ui.stop_after = c.stop_after;
+    auto fs = RealFs();
+    ProbeResult probe = Probe();
+    RunReport r = RunConversion(*fs, probe, code_page, ui, RunOptions{c.dry_run});
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(ui.Last().id, MessageId::Stopped);
+    std::vector<std::string> written;
+    for (const WrittenUser& u : r.converted)
+      written.push_back(dir.Path(u.settings_file).substr(dir.Path("").size()));
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(r.existed_before, c.written.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{dir.Path("u002.ini")});
+    EXPECT_EQ(dir.Read("KumoTaba.ini"), kThree);
+    EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
+    if (c.written.empty()) {
+      EXPECT_EQ(dir.Snapshot(), before);
+    }
+    EXPECT_EQ(RunAll().outcome, RunOutcome::Converted);
+    EXPECT_EQ(dir.Read("u002.ini"), "[u002]\r\nMine=keep\r\nA=2\r\n");
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directories(dir.root());
+  }
+}
+
 // Every value reads back from the per-user file as it read from the settings file, white space
 // and quotes included.
 TEST_F(RunTest, ValuesReadBackAsTheyReadBefore) {

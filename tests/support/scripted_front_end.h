@@ -23,6 +23,10 @@ class ScriptedFrontEnd : public FrontEnd {
     return m.buttons == BoxButtons::OkCancel ? confirm : Answer::Ok;
   }
 
+  void Progress(int done, int /*total*/) override { users_done = done; }
+  // Ctrl+C pressed once `stop_after` users are done (never when negative).
+  bool StopRequested() override { return stop_after >= 0 && users_done >= stop_after; }
+
   std::vector<MessageId> Ids() const {
     std::vector<MessageId> ids;
     for (const Message& m : shown) ids.push_back(m.id);
@@ -34,6 +38,8 @@ class ScriptedFrontEnd : public FrontEnd {
   bool copy_data;
   Answer confirm;
   std::vector<Message> shown;
+  int stop_after = -1;
+  int users_done = 0;
 };
 
 }  // namespace q4t::testing
