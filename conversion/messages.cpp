@@ -24,14 +24,22 @@ std::string SkippedLines(const SkippedUsers& skipped, unsigned code_page) {
   });
 }
 
-// "u001 : 元 → 先 (理由)" lines of the copies not made.
+// "u001 : 元 → 先 (理由)" lines of the copies not made. With its two paths such a line wraps
+// to four or so in a box, so fewer of them fit than of the other lists: twenty pushed the
+// confirmation's buttons off the screen.
+constexpr std::size_t kCopyProblemsShown = 5;
+
 std::string CopyProblemLines(const RunReport& report, unsigned code_page) {
-  return Lines(report.copy_problems, [&](const CopyProblem& p) {
-    std::string line = ForDisplay(p.user_id, code_page) + " : ";
-    line += p.source.empty() ? "(" + std::string(kFilePathKey) + " なし)" : ForDisplay(p.source, code_page);
-    if (!p.target.empty()) line += " → " + ForDisplay(p.target, code_page);
-    return line + " (" + CopyFailureText(p.reason) + ")";
-  });
+  return Lines(
+      report.copy_problems,
+      [&](const CopyProblem& p) {
+        std::string line = ForDisplay(p.user_id, code_page) + " : ";
+        line +=
+            p.source.empty() ? "(" + std::string(kFilePathKey) + " なし)" : ForDisplay(p.source, code_page);
+        if (!p.target.empty()) line += " → " + ForDisplay(p.target, code_page);
+        return line + " (" + CopyFailureText(p.reason) + ")";
+      },
+      kCopyProblemsShown);
 }
 
 std::string ErrorLines(const std::vector<Error>& errors, unsigned code_page) {

@@ -434,9 +434,12 @@ TEST(CliTableTest, EveryRow) {
         EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
       }
       // Every message is in the object, and on standard error, which carries them beside it.
-      if (ran.code != 0) {
+      // A run that exits other than 0 says why, in a message; a dry run shows none, and its
+      // copies that would not be made are rows of its plan.
+      if (j["outcome"] == "dry_run_copies_not_made")
+        EXPECT_FALSE(j["copy_problems"].empty());
+      else if (ran.code != 0)
         EXPECT_FALSE(j["messages"].empty());
-      }
       for (const json& message : j["messages"])
         EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
       if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")

@@ -282,15 +282,28 @@ TEST(MessagesTest, LateChangeBoxes) {
   }
 }
 
-// A long list stays on screen: twenty lines, then the number of the rest.
+// A long list stays on screen: twenty lines of users, or five of copies (two paths each, a line
+// wraps to several), then the number of the rest.
 TEST(MessagesTest, LongListsAreCut) {
   RunReport r;
   for (int i = 0; i < 23; ++i) r.skipped.push_back({"CON" + std::to_string(i % 10), SkipReason::DeviceName});
-  std::string text = DoneMessage(r, kJapanese).text;
-  EXPECT_NE(text.find("\n・CON9 : Windowsの予約名です\n・ほか 3 件"), std::string::npos) << text;
-  std::size_t lines = 0;
-  for (std::size_t at = text.find("\n・"); at != std::string::npos; at = text.find("\n・", at + 1)) ++lines;
-  EXPECT_EQ(lines, 21u);
+  for (int i = 0; i < 8; ++i) {
+    const std::string id = "u" + std::to_string(i);
+    r.copy_problems.push_back(
+        {id, "D:\\Data\\shared.kvt", "D:\\Data\\" + id + ".kvt", CopyFailure::SourceMissing, ""});
+  }
+  for (const Message& message : {ConfirmMessage(r, kJapanese), DoneMessage(r, kJapanese)}) {
+    const std::string& text = message.text;
+    EXPECT_NE(text.find("\n・CON9 : Windowsの予約名です\n・ほか 3 件\n\n"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find(
+            "\n・u4 : D:\\Data\\shared.kvt → D:\\Data\\u4.kvt (複製元のファイルがありません)\n・ほか 3 件"),
+        std::string::npos)
+        << text;
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\n・"); at != std::string::npos; at = text.find("\n・", at + 1)) ++lines;
+    EXPECT_EQ(lines, 21u + 6u) << text;
+  }
 }
 
 TEST(MessagesTest, DryRunText) {

@@ -502,9 +502,13 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
+  // The confirmation names the files it would set aside, in the former file's order of users.
+  q4t::RevertReport report = RevertOf(inst);
+  report.set_aside = {{Sjis(inst.folder / L"u002.ini"), Sjis(inst.folder / L"u002.ini.reverted")},
+                      {Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(RevertOf(inst), 932).text), BoxIcon::Information,
-            {IDOK, IDCANCEL}, IDCANCEL);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+            IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   const DialogView view = app->Read();
@@ -921,25 +925,32 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
+// A per-user file that cannot be written while the run writes: the box names the file with the
+// system's reason, the settings file stays, and the files written before it are kept.
 TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   Installation inst(L"write-failed");
   const std::string original = TwoUsers(inst);
   inst.Settings(original);
-  // A folder takes the name of u002's settings file.
-  MakeFolder(inst.folder / L"u002.ini");
+  // u002's file, left from an earlier attempt, is held open by another program that lets
+  // nobody read it: the run can only find that out when it merges into it.
+  const std::wstring held_file = inst.folder / L"u002.ini";
+  WriteBytes(held_file, Ini({"[u002]", "Name=x"}));
+  HANDLE held = ::CreateFileW(held_file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
   ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
   auto box = app->WaitForBox();
+  ::CloseHandle(held);
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-failed");
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
-  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(held_file), 0, ""});
   const std::string expected = q4t::WriteFailedMessage(report, 932).text;
-  const std::string file = Utf8(inst.folder / L"u002.ini");
+  const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
   const std::string prefix = expected.substr(0, expected.find(file) + file.size());
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
@@ -953,6 +964,34 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
   EXPECT_FALSE(ReadBytes(inst.folder / L"KumoTaba.ini.old").has_value());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
+}
+
+// A folder in the place of a per-user file is found before the confirmation: the run is
+// refused with the file named, and nothing is written.
+TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
+  Installation inst(L"write-refused");
+  inst.Settings(TwoUsers(inst));
+  MakeFolder(inst.folder / L"u002.ini");
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  app->Click(IDOK);
+  auto box = app->WaitForBox();
+  ASSERT_TRUE(box.has_value());
+  app->Screenshot("write-refused");
+  q4t::RunReport report;
+  report.write_errors.push_back({q4t::Error::Kind::Exists, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  const std::string expected = q4t::WriteFailedMessage(report, 932, /*nothing_written=*/true).text;
+  const std::string file = Utf8(inst.folder / L"u002.ini");
+  ASSERT_NE(expected.find(file), std::string::npos) << expected;
+  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
+  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  EXPECT_EQ(box->icon, BoxIcon::Error);
+  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+  EXPECT_TRUE(app->Answer(*box, IDOK));
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
 TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
@@ -994,16 +1033,67 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
 
   q4t::RunReport report;
   report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
-  app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
-            "confirm-skipped");
   report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
                                   Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
                                   ""});
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+            "confirm-skipped");
   ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
+}
+
+// With the copies asked for, the confirmation names each copy that will not be made and why,
+// while the user can still cancel: a FilePath naming no file, one naming a folder, and enough
+// more that the list is cut to fit the screen.
+TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesNothing) {
+  Installation inst(L"複製しない");
+  MakeFolder(inst.folder / L"data");
+  MakeFolder(inst.folder / L"data\\共有フォルダ.kvt");
+  const std::wstring missing = inst.folder / L"data\\表示なし.kvt";
+  const std::wstring folder = inst.folder / L"data\\共有フォルダ.kvt";
+  std::vector<std::string> lines = {"[u001]", "FilePath=" + Utf8(missing), "Name=一郎",
+                                    "[u002]", "FilePath=" + Utf8(folder),  "Name=二郎"};
+  for (int u = 3; u <= 24; ++u) {
+    char id[16];
+    std::snprintf(id, sizeof id, "u%03d", u);
+    lines.insert(lines.end(), {"[" + std::string(id) + "]", "FilePath=" + Utf8(missing)});
+  }
+  inst.Settings(Ini(lines));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+  app->Click(IDC_COPY_DATA);
+  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+
+  q4t::RunReport report;
+  for (const std::wstring& user : app->Read().users) {
+    const bool in_folder = user == L"u002";
+    report.copy_problems.push_back(
+        {Sjis(user), Sjis(in_folder ? folder : missing), Sjis(inst.folder / (L"data\\" + user + L".kvt")),
+         in_folder ? q4t::CopyFailure::SourceIsFolder : q4t::CopyFailure::SourceMissing, ""});
+  }
+  ASSERT_EQ(report.copy_problems.size(), 24u);
+  app->Click(IDOK);
+  auto box = app->WaitForBox();
+  ASSERT_TRUE(box.has_value()) << "no confirmation";
+  app->Screenshot("confirm-copies-not-made");
+  EXPECT_EQ(Utf8(box->text), q4t::ConfirmMessage(report, 932).text);
+  EXPECT_EQ(box->icon, BoxIcon::Information);
+  EXPECT_EQ(box->buttons, (std::vector<int>{IDOK, IDCANCEL}));
+  // Twenty lines and the number of the rest: the whole box on screen, its buttons in reach.
+  RECT area, shown;
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  ::GetWindowRect(box->hwnd, &shown);
+  EXPECT_GE(shown.top, area.top);
+  EXPECT_LE(shown.bottom, area.bottom);
+  EXPECT_GE(shown.left, area.left);
+  EXPECT_LE(shown.right, area.right);
+  EXPECT_TRUE(app->Answer(*box, IDCANCEL));
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
 // ---------------------------------------------------------------------------------------------
