@@ -154,7 +154,8 @@ bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& u
   std::vector<std::string_view> taken;  // a key listed twice carries its first value once
   for (const auto& [key, value] : is.list()) {
     if (IsMarker(user_id, key)) continue;
-    if (std::any_of(taken.begin(), taken.end(), [&](std::string_view t) { return is.SameKey(t, key); }))
+    const std::string_view name = key;  // a lambda may not capture a structured binding in every compiler
+    if (std::any_of(taken.begin(), taken.end(), [&](std::string_view t) { return is.SameKey(t, name); }))
       continue;
     taken.push_back(key);
     auto own_key = ini::Recode(key, from, to, code_page), own_value = ini::Recode(value, from, to, code_page);
