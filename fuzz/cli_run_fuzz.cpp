@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string shown = "options " + std::to_string(options) + " terminal " + std::to_string(terminal) +
                       "\nstdout: " + Escape(host.out) + "\nstderr: " + Escape(host.err);
 
-  FUZZ_CHECK(code >= cli::kConverted && code <= cli::kCancelled, shown);
+  FUZZ_CHECK(code >= cli::kConverted && code <= cli::kCopiesNotMade, shown);
   if (json) {
     nlohmann::json j = nlohmann::json::parse(host.out, nullptr, /*allow_exceptions=*/false);
     FUZZ_CHECK(j.is_object(), shown);

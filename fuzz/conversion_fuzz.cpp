@@ -105,10 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Profile mine = Profile::Parse(*bytes, code_page);
     for (const auto& [key, value] : settings.Entries(user.user_id)) {
       const bool copied = IsFilePathKey(key) && !user.data_file.empty();
-      const std::string expected = copied ? user.data_file : std::string(value);
+      // What a lookup of the name finds, as Windows answers it: a name cut at a NUL after white
+      // space finds the value of its trimmed name, or none.
+      const auto expected = copied ? std::optional<std::string>(user.data_file)
+                                   : std::optional<std::string>(settings.Value(user.user_id, key));
       FUZZ_CHECK(mine.Value(user.user_id, key) == expected,
                  detail + " user " + Escape(user.user_id) + " key " + Escape(key) + ": " +
-                     Escape(mine.GetString(user.user_id, key, "(none)")) + " instead of " + Escape(expected));
+                     Escape(mine.GetString(user.user_id, key, "(none)")) + " instead of " +
+                     Escape(expected.value_or("(none)")));
     }
     if (!user.data_file.empty()) FUZZ_CHECK(memory.Get(user.data_file) != nullptr, detail);
   }
