@@ -309,7 +309,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   for (const std::string& id : users) {
     if (ui.StopRequested()) break;
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
-    ui.Progress(++done, static_cast<int>(users.size()));
+    ui.Progress(ProgressPhase::Writing, ++done, static_cast<int>(users.size()));
   }
   if (!report.write_errors.empty()) {
     ui.Show(WriteFailedMessage(report, code_page.id()));
@@ -317,6 +317,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   }
   if (ui.StopRequested()) return stopped();
 
+  ui.Progress(ProgressPhase::Switching, done, static_cast<int>(users.size()));
   SwitchResult switched = SwitchSettings(context, report.resumed_switch);
   switch (switched.outcome) {
     case SwitchResult::Outcome::Switched:
