@@ -101,9 +101,11 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     reporter.Print("q4t-convert " Q4T_VERSION "\n");
     return finish("version", kConverted);
   }
+  // UTF-16 is no code page of bytes: such a file is read by its byte-order mark, or not at all.
+  const bool utf16 = code_page == 1200 || code_page == 1201;
   auto page = CodePage::Get(code_page);
-  if (!page) {
-    reporter.Tell(CliText::BadCodePage, {std::to_string(code_page)});
+  if (utf16 || !page) {
+    reporter.Tell(utf16 ? CliText::Utf16CodePage : CliText::BadCodePage, {std::to_string(code_page)});
     code_page = CodePage::Japanese().id();  // for the report's names; none is read
     return finish("usage_error", kUsage);
   }

@@ -21,6 +21,7 @@ enum class CliText {
   BadMap,
   MapFolderMissing,
   BadCodePage,
+  Utf16CodePage,
   FolderMissing,
   NoSettingsFile,
   SettingsUnreadable,
