@@ -79,7 +79,7 @@ void TerminalFrontEnd::Progress(ProgressPhase phase, int done, int total) {
     return;
   }
   if (total < 200) return;
-  if (done % 100 != 0 && done != total) return;
+  if (done == 0 || (done % 100 != 0 && done != total)) return;  // every hundred, and the last
   counted_ = true;
   const CliText label = phase == ProgressPhase::Reading ? CliText::ReadingUsers : CliText::Converting;
   reporter_.ShowProgress(Say(reporter_.language(), label) + " " + std::to_string(done) + " / " +

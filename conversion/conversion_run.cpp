@@ -306,6 +306,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   report.copy_problems.clear();  // the run says which copies it did not make
 
   int done = 0;
+  ui.Progress(ProgressPhase::Writing, done, static_cast<int>(users.size()));
   for (const std::string& id : users) {
     if (ui.StopRequested()) break;
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
