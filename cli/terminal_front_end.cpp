@@ -58,8 +58,11 @@ Answer TerminalFrontEnd::Show(const Message& message) {
   const bool answered = host_.ReadTerminalLine(line);
   host_.WatchStopRequests(true);
   if (!answered) {
+#ifndef _WIN32
     // End of input (Ctrl+D) leaves the cursor after the question: what follows starts a line.
+    // (A Windows console ends input with Ctrl+Z and Enter, whose line end it echoes.)
     host_.Write(Stream::Err, "\n");
+#endif
     return Answer::Cancel;
   }
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
