@@ -474,14 +474,16 @@ TEST(EncodingTest, ATerminalGetsTheLocalesEncodingAPipeUtf8) {
   const std::string missing = locales.Path("no-such-folder");
   const std::string said = "フォルダ \"" + missing + "\" を開けません: ";
 
-  const OnTerminal shown = RunOnTerminal({missing}, "", {{"LOCPATH", locales.Path("")}, {"LC_ALL", "ja_JP.eucJP"}});
+  const OnTerminal shown =
+      RunOnTerminal({missing}, "", {{"LOCPATH", locales.Path("")}, {"LC_ALL", "ja_JP.eucJP"}});
   EXPECT_EQ(shown.code, 2);
   const auto decoded = Recode(shown.raw, "EUC-JP", "UTF-8");
   ASSERT_TRUE(decoded) << shown.raw;
   EXPECT_NE(decoded->find(said), std::string::npos) << *decoded;
   EXPECT_EQ(decoded->find('?'), std::string::npos) << *decoded;  // the system's text converted too
 
-  const Ran piped = Convert("--json '" + missing + "'", "LOCPATH='" + locales.Path("") + "' LC_ALL=ja_JP.eucJP ");
+  const Ran piped =
+      Convert("--json '" + missing + "'", "LOCPATH='" + locales.Path("") + "' LC_ALL=ja_JP.eucJP ");
   EXPECT_EQ(piped.code, 2);
   EXPECT_NE(piped.out.find(said), std::string::npos) << piped.out;
   EXPECT_TRUE(Recode(piped.out, "UTF-8", "UTF-16LE")) << piped.out;
