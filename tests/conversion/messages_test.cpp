@@ -120,7 +120,8 @@ TEST(MessagesTest, Boxes) {
                            .code = 32,
                            .detail = "使用中です。"};
   RunReport stopped;
-  stopped.converted = {{"u001", "C:\\K\\u001.ini", "D:\\Data\\u001.kvt"}, {"山田", "C:\\K\\\x8e\x52\x93\x63.ini"}};
+  stopped.converted = {{"u001", "C:\\K\\u001.ini", "D:\\Data\\u001.kvt"},
+                       {"山田", "C:\\K\\\x8e\x52\x93\x63.ini"}};
   stopped.existed_before = {"C:\\K\\\x8e\x52\x93\x63.ini"};  // 山田.ini
 
   const MessageCase cases[] = {
@@ -168,7 +169,8 @@ TEST(MessagesTest, Boxes) {
        "変換は実行できませんでした\n\n次のファイルは書き込めません:\n"
        "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
-       "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください。",
+       "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください"
+       "。",
        BoxIcon::Error, BoxButtons::Ok},
       {"switch failed", SwitchFailedMessage(switch_error, kJapanese), MessageId::SwitchFailed,
        "変換は実行できませんでした\n\n設定ファイルを切り替えられませんでした:\n"
@@ -286,6 +288,8 @@ TEST(MessagesTest, LateChangeBoxes) {
 // wraps to several), then the number of the rest.
 TEST(MessagesTest, LongListsAreCut) {
   RunReport r;
+  // Users without keys take no line, and do not count among the rest either.
+  for (int i = 0; i < 4; ++i) r.skipped.push_back({"empty" + std::to_string(i), SkipReason::NoKeys});
   for (int i = 0; i < 23; ++i) r.skipped.push_back({"CON" + std::to_string(i % 10), SkipReason::DeviceName});
   for (int i = 0; i < 8; ++i) {
     const std::string id = "u" + std::to_string(i);
@@ -304,6 +308,17 @@ TEST(MessagesTest, LongListsAreCut) {
     for (std::size_t at = text.find("\n・"); at != std::string::npos; at = text.find("\n・", at + 1)) ++lines;
     EXPECT_EQ(lines, 21u + 6u) << text;
   }
+  // Of the files a revert sets aside, those whose new name fits are one list, the others another.
+  RevertReport revert;
+  revert.settings_path = "C:\\K\\KumoTaba.ini";
+  for (int i = 0; i < 25; ++i) {
+    const std::string file = "C:\\K\\u" + std::to_string(100 + i) + ".ini";
+    revert.set_aside.push_back({.file = file, .aside = i % 10 == 9 ? "" : file + ".reverted"});
+  }
+  const std::string text = RevertConfirmMessage(revert, kJapanese).text;
+  EXPECT_NE(text.find("\n・u121.ini → u121.ini.reverted\n・ほか 3 件\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("加わります:\n・u109.ini\n・u119.ini"), std::string::npos) << text;
+  EXPECT_EQ(text.find("u119.ini →"), std::string::npos) << text;
 }
 
 TEST(MessagesTest, DryRunText) {
