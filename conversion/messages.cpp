@@ -90,7 +90,7 @@ std::string ExistingFilesText(const RunReport& plan, unsigned code_page) {
       });
   if (!merged.empty())
     text += "\n\n次のユーザごとの設定ファイルは既にあります。" +
-            std::string("ユーザの設定を書き込み、ファイルにだけある次のキーはそのまま残ります:") + merged;
+            std::string("ユーザの設定を書き込み、ファイルにだけある次のキーとセクションはそのまま残ります:") + merged;
   return text;
 }
 

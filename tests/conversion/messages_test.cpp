@@ -353,15 +353,15 @@ TEST(MessagesTest, ExistingPerUserFiles) {
       {.user_id = "u004",
        .settings_file = "C:\\K\\u004.ini",
        .surviving = {"a", "b", "c", "d", "e", "f", "g"}}};
-  EXPECT_EQ(
-      ConfirmMessage(plan, kJapanese).text,
-      "変換を開始します"
-      "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
-      "個は、この変換で書き込む内容と同じため、"
-      "そのまま使います。"
-      "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキーは"
-      "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
-      "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text,
+            "変換を開始します"
+            "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
+            "個は、この変換で書き込む内容と同じため、"
+            "そのまま使います。"
+            "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキ"
+            "ーとセクションは"
+            "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
+            "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
   EXPECT_EQ(DryRunText(plan, kJapanese),
             "変換の予定 (何も変更していません):\n"
             "  中断していた変換の続き: 1 個のファイルをそのまま使う\n"
