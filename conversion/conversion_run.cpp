@@ -128,15 +128,55 @@ void ConvertOne(const ConversionContext& context, const std::string& id, bool co
   if (outcome.copy_problem) report.copy_problems.push_back(*outcome.copy_problem);
 }
 
+// The names of the settings folder that per-user files take already, folded, from one listing.
+struct IniNames {
+  bool listed = false;  // false when the folder could not be listed: then nothing is known of it
+  std::unordered_set<std::u16string> files;    // the .ini files, the settings file left out
+  std::unordered_set<std::u16string> folders;  // folders named like .ini files
+};
+
+IniNames ListIniNames(const ConversionContext& context) {
+  IniNames ini;
+  std::vector<std::string> folders;
+  auto listed =
+      context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page), &folders);
+  if (!listed) return ini;
+  ini.listed = true;
+  const unsigned code_page = context.code_page.id();
+  const std::string suffix = std::string(".") + kUserSettingsExtension;
+  const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
+  auto named_like_ini = [&](const std::string& name) {
+    return name.size() > suffix.size() &&
+           EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
+                                   std::string_view(suffix));
+  };
+  for (const std::string& name : *listed) {
+    if (!named_like_ini(name)) continue;
+    std::u16string key = FoldCaseKey(name, code_page);
+    if (key != settings) ini.files.insert(std::move(key));
+  }
+  for (const std::string& name : folders)
+    if (named_like_ini(name)) ini.folders.insert(FoldCaseKey(name, code_page));
+  return ini;
+}
+
 // What carrying out the run will meet, found before it writes anything, as the dry run finds
 // it: the copies that will not be made (named in the confirmation) and the per-user files that
 // cannot be written (which stop the run). Nothing is kept of the users' files: the run plans
 // each user afresh when it converts them.
-void Foresee(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
-             RunReport& report) {
+void Foresee(const ConversionContext& context, const std::vector<std::string>& users, const IniNames& ini,
+             FrontEnd& ui, RunReport& report) {
+  const std::string suffix = std::string(".") + kUserSettingsExtension;
   for (const std::string& id : users) {
     if (ui.StopRequested()) return;  // the run stops before it writes anything
-    auto plan = PlanUser(context, id, ui.CopyDataChecked());
+    const bool copy_data = ui.CopyDataChecked();
+    // Without a copy, only a folder of its name keeps a user's file from being written (the
+    // name's length was checked with the list), and the listing named every folder: most users
+    // need no look at all.
+    if (!copy_data && ini.listed &&
+        (ini.folders.empty() || !ini.folders.contains(FoldCaseKey(id + suffix, context.code_page.id()))))
+      continue;
+    auto plan = PlanUser(context, id, copy_data);
     if (!plan) {
       report.write_errors.push_back(plan.error());
       continue;
@@ -188,28 +228,16 @@ void CarryLateChange(const ConversionContext& context, FrontEnd& ui, RunReport& 
     report.write_errors.push_back(s.error());
 }
 
-// The per-user files of `users` that are there already, found with one listing of the folder:
-// where the settings file is the only .ini file, as before a first conversion, no user costs a
-// lookup. Each is read once, to tell a stopped run's file from one to merge into.
-void NoteExistingFiles(const ConversionContext& context, const std::vector<std::string>& users, FrontEnd& ui,
-                       RunReport& report) {
-  auto listed = context.fs.ListFiles(SettingsFolderPrefix(context.settings_path, context.code_page));
-  // Without the listing nothing is named; the run itself still merges and says what fails.
-  if (!listed) return;
-  const unsigned code_page = context.code_page.id();
+// The per-user files of `users` that are there already, found in the folder's listing: where
+// the settings file is the only .ini file, as before a first conversion, no user costs a
+// lookup. Each is read once, to tell a stopped run's file from one to merge into. Without the
+// listing nothing is named; the run itself still merges and says what fails.
+void NoteExistingFiles(const ConversionContext& context, const std::vector<std::string>& users,
+                       const IniNames& ini, FrontEnd& ui, RunReport& report) {
+  if (ini.files.empty()) return;
   const std::string suffix = std::string(".") + kUserSettingsExtension;
-  const std::u16string settings = FoldCaseKey(kSettingsFileName, code_page);
-  std::unordered_set<std::u16string> there;
-  for (const std::string& name : *listed) {
-    if (name.size() <= suffix.size() ||
-        !EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()), suffix))
-      continue;
-    std::u16string key = FoldCaseKey(name, code_page);
-    if (key != settings) there.insert(std::move(key));
-  }
-  if (there.empty()) return;
   for (const std::string& id : users) {
-    if (!there.contains(FoldCaseKey(id + suffix, code_page))) continue;
+    if (!ini.files.contains(FoldCaseKey(id + suffix, context.code_page.id()))) continue;
     // Asked as the run asks it, user by user: the check box of this moment.
     auto plan = PlanUser(context, id, ui.CopyDataChecked());
     auto bytes = plan ? context.fs.ReadFile(plan->settings_file) : Result<std::string>(plan.error());
@@ -274,7 +302,8 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Show(NoUserToConvertMessage(report, code_page.id()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
-  NoteExistingFiles(context, users, ui, report);
+  const IniNames ini = ListIniNames(context);
+  NoteExistingFiles(context, users, ini, ui, report);
   // A stop asked for is obeyed between users and before the switch, where every file written so
   // far is whole and the settings file untouched; the switch, once begun, is finished.
   auto stopped = [&] {
@@ -287,7 +316,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
       ConvertOne(context, id, ui.CopyDataChecked(), true, report);
     }
   } else {
-    Foresee(context, users, ui, report);
+    Foresee(context, users, ini, ui, report);
   }
   if (ui.StopRequested()) {  // nothing written yet: what was looked at so far is no plan
     report.converted = WrittenUsers{};

@@ -30,23 +30,26 @@ inline std::string PathAndDetail(const Error& error, unsigned code_page) {
          (error.detail.empty() ? std::string() : " (" + error.detail + ")");
 }
 
-// Lines of a list, cut to `limit` entries with the number of the rest, so a box stays on screen.
-// `line` answers an empty text for an item that takes no line.
+// Lines of the items of a list for which `shown` holds, cut to `limit` entries with the number
+// of the rest, so a box stays on screen. Only the lines shown are made: a list may hold every
+// user of a 100,000-user file.
+template <class Items, class Shown, class Line>
+std::string LinesWhere(const Items& items, Shown shown, Line line, std::size_t limit = 20) {
+  std::string out;
+  std::size_t total = 0;
+  for (const auto& item : items) {
+    if (!shown(item)) continue;
+    if (total++ < limit) out += "\n・" + line(item);
+  }
+  if (total > limit) out += "\n・ほか " + std::to_string(total - limit) + " 件";
+  return out;
+}
+
+// The same for every item of the list.
 template <class Items, class Line>
 std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
-  std::string out;
-  std::size_t shown = 0, total = 0;
-  for (const auto& item : items) {
-    std::string text = line(item);
-    if (text.empty()) continue;
-    ++total;
-    if (shown < limit) {
-      out += "\n・" + text;
-      ++shown;
-    }
-  }
-  if (total > shown) out += "\n・ほか " + std::to_string(total - shown) + " 件";
-  return out;
+  return LinesWhere(
+      items, [](const auto&) { return true; }, line, limit);
 }
 
 }  // namespace q4t::message_parts

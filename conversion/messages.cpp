@@ -18,10 +18,13 @@ std::string KeptSingleUser() {
 
 // "u001 : 理由" lines of the users not converted.
 std::string SkippedLines(const SkippedUsers& skipped, unsigned code_page) {
-  return Lines(skipped, [&](const SkippedUser& s) -> std::string {
-    if (s.reason == SkipReason::NoKeys) return {};  // nothing of theirs is left behind
-    return UserForDisplay(s.user_id, code_page) + " : " + SkipReasonText(s.reason);
-  });
+  return LinesWhere(
+      skipped,
+      // A user without keys has nothing of theirs left behind.
+      [](const SkippedUser& s) { return s.reason != SkipReason::NoKeys; },
+      [&](const SkippedUser& s) {
+        return UserForDisplay(s.user_id, code_page) + " : " + SkipReasonText(s.reason);
+      });
 }
 
 // "u001 : 元 → 先 (理由)" lines of the copies not made. With its two paths such a line wraps
@@ -79,14 +82,15 @@ std::string ExistingFilesText(const RunReport& plan, unsigned code_page) {
     text += "\n\n中断していた変換の続きを行います。" +
             std::string("ユーザごとの設定ファイル ") + std::to_string(adopted) + " 個は、" +
             "この変換で書き込む内容と同じため、そのまま使います。";
-  std::string merged = Lines(plan.existing_files, [&](const ExistingUserFile& f) -> std::string {
-    if (f.adopted) return {};
-    const std::string surviving = SurvivingText(f, code_page);
-    return ForDisplay(f.settings_file, code_page) + " : " + (surviving.empty() ? "(なし)" : surviving);
-  });
+  std::string merged = LinesWhere(
+      plan.existing_files, [](const ExistingUserFile& f) { return !f.adopted; },
+      [&](const ExistingUserFile& f) {
+        const std::string surviving = SurvivingText(f, code_page);
+        return ForDisplay(f.settings_file, code_page) + " : " + (surviving.empty() ? "(なし)" : surviving);
+      });
   if (!merged.empty())
     text += "\n\n次のユーザごとの設定ファイルは既にあります。" +
-            std::string("ユーザの設定を書き込み、ファイルにだけある次のキーはそのまま残ります:") + merged;
+            std::string("ユーザの設定を書き込み、ファイルにだけある次のキーとセクションはそのまま残ります:") + merged;
   return text;
 }
 
@@ -266,9 +270,9 @@ Message StoppedMessage(const RunReport& report, unsigned code_page) {
     return {MessageId::Stopped, text + "\n\nユーザごとの設定ファイルは何も書き込んでいません。",
             BoxIcon::Warning, BoxButtons::Ok};
   std::size_t copies = 0;
+  for (const WrittenUser& u : report.converted) copies += u.data_file.empty() ? 0 : 1;
   std::string files = Lines(report.converted, [&](const WrittenUser& u) {
     if (u.data_file.empty()) return ForDisplay(u.settings_file, code_page);
-    ++copies;
     return ForDisplay(u.settings_file, code_page) + " , " + ForDisplay(u.data_file, code_page);
   });
   text += "\n\nユーザごとの設定ファイルを " + std::to_string(report.converted.size()) + " 件" +

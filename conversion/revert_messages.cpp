@@ -45,9 +45,9 @@ std::string SetAsideLists(const std::string& moved, const std::string& staying, 
 
 // The lists both the confirmation and the final box carry.
 std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
-  std::string added = Lines(r.reverted, [&](const RevertedUser& u) {
-    return u.added ? ForDisplay(u.user_id, code_page) : std::string();
-  });
+  std::string added = LinesWhere(
+      r.reverted, [](const RevertedUser& u) { return u.added; },
+      [&](const RevertedUser& u) { return ForDisplay(u.user_id, code_page); });
   std::string kept = Lines(r.kept, [&](const KeptUser& u) {
     return WithDetail(UserForDisplay(u.user_id, code_page) + " : " + KeptUserText(u), u.detail);
   });
@@ -68,13 +68,14 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done) {
     return line;
   });
   std::string utf8 = Lines(r.looks_like_utf8, [&](const std::string& file) { return ForDisplay(file, code_page); });
-  std::string moved = Lines(r.set_aside, [&](const SetAsideFile& f) {
-    return f.aside.empty() ? std::string()
-                           : InFolderName(r, f.file, code_page) + " → " + InFolderName(r, f.aside, code_page);
-  });
-  std::string staying = Lines(r.set_aside, [&](const SetAsideFile& f) {
-    return f.aside.empty() ? InFolderName(r, f.file, code_page) : std::string();
-  });
+  std::string moved = LinesWhere(
+      r.set_aside, [](const SetAsideFile& f) { return !f.aside.empty(); },
+      [&](const SetAsideFile& f) {
+        return InFolderName(r, f.file, code_page) + " → " + InFolderName(r, f.aside, code_page);
+      });
+  std::string staying = LinesWhere(
+      r.set_aside, [](const SetAsideFile& f) { return f.aside.empty(); },
+      [&](const SetAsideFile& f) { return InFolderName(r, f.file, code_page); });
   std::string text;
   if (!added.empty())
     text += std::string(done ? "\n\nマルチユーザモードで追加されたユーザを加えました:"

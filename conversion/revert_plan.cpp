@@ -176,12 +176,7 @@ bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& u
 class Planner {
  public:
   Planner(const ConversionContext& context, Profile& single_user, RevertReport& report, RevertPlan& plan)
-      : context_(context), single_user_(single_user), report_(report), plan_(plan) {
-    // Where the former file looks like UTF-8 too, the conversion said so already, and the
-    // per-user files come back as they went.
-    warn_utf8_ = context.code_page.id() != CodePage::Utf8().id() &&
-                 !ini::LooksLikeUtf8WithoutMark(context.settings.SourceBytes());
-  }
+      : context_(context), single_user_(single_user), report_(report), plan_(plan) {}
 
   void PlanUserOfBackup(const std::string& id, FoldSet& seen);
   void PlanOtherFile(const std::string& name, FoldSet& seen);
@@ -220,7 +215,17 @@ class Planner {
   Profile& single_user_;
   RevertReport& report_;
   RevertPlan& plan_;
-  bool warn_utf8_ = false;
+  // Whether a per-user file that looks like UTF-8 is named. Where the former file looks like
+  // UTF-8 too, the conversion said so already, and the per-user files come back as they went.
+  // Asked only once such a file is met: reading the whole former file again costs more than
+  // every per-user file together.
+  std::optional<bool> warn_utf8_;
+  bool WarnUtf8() {
+    if (!warn_utf8_)
+      warn_utf8_ = context_.code_page.id() != CodePage::Utf8().id() &&
+                   !ini::LooksLikeUtf8WithoutMark(context_.settings.SourceBytes());
+    return *warn_utf8_;
+  }
   std::unordered_set<std::string> spelled_;  // the backup's IDs met so far, as spelt
   // Whether either file has a byte-order mark: then its text is carried as stored.
   bool Marked(const Profile& user_file) const {
@@ -243,7 +248,7 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
     return std::nullopt;
   }
   plan_.watched.push_back({path, *bytes});
-  if (warn_utf8_ && ini::LooksLikeUtf8WithoutMark(*bytes)) report_.looks_like_utf8.push_back(path);
+  if (ini::LooksLikeUtf8WithoutMark(*bytes) && WarnUtf8()) report_.looks_like_utf8.push_back(path);
   return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
@@ -331,11 +336,17 @@ void NameSetAside(const ConversionContext& context, const std::vector<std::strin
     }
   }
   const std::string prefix = SettingsFolderPrefix(context.settings_path, context.code_page);
+  // The files are of users told apart ignoring case, so their new names differ ignoring case
+  // too: only a name the folder holds can be in the way, and where it holds none of the suffix,
+  // no name need be folded.
+  const bool none_taken = taken.empty();
   for (const std::string& file : files) {
     const std::string leaf = file.substr(prefix.size()) + kSetAsideSuffix;
     std::string name = leaf;
-    for (int n = 2; taken.contains(FoldCaseKey(name, code_page)); ++n) name = leaf + "." + std::to_string(n);
-    taken.insert(FoldCaseKey(name, code_page));
+    // Each name tried is folded once: taking it and asking whether it was free are one step.
+    if (!none_taken)
+      for (int n = 2; !taken.insert(FoldCaseKey(name, code_page)).second; ++n)
+        name = leaf + "." + std::to_string(n);
     // A name that no longer fits the platform's limit cannot be made: the file stays.
     auto aside = MakeSiblingPath(context.settings_path, name, "", context.code_page);
     set_aside.push_back({.file = file, .aside = aside ? *aside : std::string()});

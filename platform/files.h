@@ -36,8 +36,11 @@ class FileSystem {
   virtual Result<bool> ContentEquals(const std::string& path, std::string_view bytes) = 0;
   // The names of the files (not folders) in `folder`, given as SplitDriveDir gives a folder
   // (empty for the current one), in no particular order. A name the code page cannot spell
-  // is left out: no function taking these names could open it.
-  virtual Result<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
+  // is left out: no function taking these names could open it. Given `folders`, the same
+  // listing puts there the names of the folders in `folder` (not "." and ".."), so that one
+  // listing tells a name that is free from one a folder takes.
+  virtual Result<std::vector<std::string>> ListFiles(const std::string& folder,
+                                                     std::vector<std::string>* folders = nullptr) = 0;
   // Whether both names are the same file: one file under two spellings or two names (a link).
   // False when either does not exist.
   virtual Result<bool> SameFile(const std::string& a, const std::string& b) = 0;

@@ -35,6 +35,8 @@ class Document {
   // Names are taken as QueryName gives them, in the working encoding.
   std::uint32_t SectionCount() const { return static_cast<std::uint32_t>(sections_.size()); }
   std::string_view SectionName(std::uint32_t s) const;
+  // Where the section's header line starts in the text; kWritten is set for a section added since.
+  LineRef SectionHeader(std::uint32_t s) const { return sections_[s].header; }
   std::uint32_t FindSection(std::string_view name) const;
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since; removed keys are left out.

@@ -361,6 +361,13 @@ Profile::OtherLines Profile::LinesOutside(std::string_view section, std::size_t 
   const CodePage& scanned = impl_->doc.code_page();
   const std::string wanted = impl_->Given(section);
   OtherLines other;
+  // A file whose one header is its first line and names the section has nothing outside it:
+  // nearly every per-user file, answered without reading its lines again. (A section added
+  // since counts as a second one, and the lines are read.)
+  const ini::Document& doc = impl_->doc;
+  if (doc.SectionCount() == 1 && doc.SectionHeader(0) == 0 &&
+      ini::NamesEqual(doc.SectionName(0), wanted, scanned))
+    return other;
   bool in_section = false, section_seen = false;
   for (std::size_t at = 0; at < text.size();) {
     const auto [bounds, line] = ini::ParseLineAt(text, at, scanned);

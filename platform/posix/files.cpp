@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -58,14 +59,16 @@ bool MeansNoLinks(int code) {
 class PosixFileSystem final : public SystemFileSystem {
  public:
   explicit PosixFileSystem(const FileSystemOptions& options)
-      : code_page_(options.code_page), names_(options.code_page, options.prefix_map, options.rooted_paths_are_local) {}
+      : code_page_(options.code_page),
+        names_(options.code_page, options.prefix_map, options.rooted_paths_are_local) {}
 
   bool CanOpenForReading(const std::string& path) override;
   Result<std::string> ReadFile(const std::string& path) override;
   Result<bool> Exists(const std::string& path) override;
   Result<bool> IsFolder(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
-  Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
+  Result<std::vector<std::string>> ListFiles(const std::string& folder,
+                                             std::vector<std::string>* folders = nullptr) override;
   Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
   Status WriteFileNoReplace(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
@@ -197,7 +200,8 @@ Result<bool> PosixFileSystem::ContentEquals(const std::string& path, std::string
   return equal;
 }
 
-Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& folder) {
+Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& folder,
+                                                            std::vector<std::string>* folders) {
   auto found = FindExisting(folder.empty() ? std::string(".") : folder, "list");
   if (!found) return found.error();
   DIR* dir = ::opendir(found->path.c_str());
@@ -206,19 +210,25 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& f
   while (const dirent* entry = ::readdir(dir)) {
     // The entry's type comes with it on most file systems; a link (followed, as open follows
     // it) or an entry of unknown type is asked about.
-    if (entry->d_type != DT_REG) {
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type != DT_REG && !is_folder) {
       if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
       struct stat st;
       const std::string native = found->path + "/" + entry->d_name;
-      if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::stat(native.c_str(), &st) != 0) continue;
+      is_folder = S_ISDIR(st.st_mode);
+      if (!is_folder && !S_ISREG(st.st_mode)) continue;
     }
+    if (is_folder &&
+        (!folders || std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0))
+      continue;
     const std::string_view utf8 = entry->d_name;
     auto wide =
         std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
             ? Result<std::u16string>(std::u16string(utf8.begin(), utf8.end()))
             : Utf8ToUtf16(utf8);
     auto name = wide ? Utf16ToAnsi(*wide, code_page_) : Result<std::string>(wide.error());
-    if (name) names.push_back(std::move(*name));
+    if (name) (is_folder ? *folders : names).push_back(std::move(*name));
   }
   ::closedir(dir);
   return names;

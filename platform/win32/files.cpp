@@ -93,7 +93,8 @@ class Win32FileSystem final : public SystemFileSystem {
   Result<bool> Exists(const std::string& path) override;
   Result<bool> IsFolder(const std::string& path) override;
   Result<bool> ContentEquals(const std::string& path, std::string_view bytes) override;
-  Result<std::vector<std::string>> ListFiles(const std::string& folder) override;
+  Result<std::vector<std::string>> ListFiles(const std::string& folder,
+                                             std::vector<std::string>* folders = nullptr) override;
   Status WriteFileReplace(const std::string& path, std::string_view bytes) override;
   Status WriteFileNoReplace(const std::string& path, std::string_view bytes) override;
   Status CopyNoReplace(const std::string& from, const std::string& to) override;
@@ -194,7 +195,8 @@ Result<bool> Win32FileSystem::ContentEquals(const std::string& path, std::string
   }
 }
 
-Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder) {
+Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder,
+                                                            std::vector<std::string>* folders) {
   auto name = Name(folder + "*", "list");
   if (!name) return name.error();
   std::vector<std::string> names;
@@ -206,7 +208,10 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
     return SystemError(code, "list", folder);
   }
   do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (is_folder &&
+        (!folders || std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0))
+      continue;
     // '?' stands in for a character the system's code page cannot spell.
     std::string leaf = found.cFileName;
     if (leaf.find('?') != std::string::npos) continue;
@@ -216,7 +221,7 @@ Result<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& f
       if (!ours) continue;
       leaf = std::move(*ours);
     }
-    names.push_back(std::move(leaf));
+    (is_folder ? *folders : names).push_back(std::move(leaf));
   } while (FindNextFileA(find, &found));
   const DWORD code = GetLastError();
   FindClose(find);

@@ -120,7 +120,8 @@ TEST(MessagesTest, Boxes) {
                            .code = 32,
                            .detail = "使用中です。"};
   RunReport stopped;
-  stopped.converted = {{"u001", "C:\\K\\u001.ini", "D:\\Data\\u001.kvt"}, {"山田", "C:\\K\\\x8e\x52\x93\x63.ini"}};
+  stopped.converted = {{"u001", "C:\\K\\u001.ini", "D:\\Data\\u001.kvt"},
+                       {"山田", "C:\\K\\\x8e\x52\x93\x63.ini"}};
   stopped.existed_before = {"C:\\K\\\x8e\x52\x93\x63.ini"};  // 山田.ini
 
   const MessageCase cases[] = {
@@ -168,7 +169,8 @@ TEST(MessagesTest, Boxes) {
        "変換は実行できませんでした\n\n次のファイルは書き込めません:\n"
        "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
-       "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください。",
+       "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください"
+       "。",
        BoxIcon::Error, BoxButtons::Ok},
       {"switch failed", SwitchFailedMessage(switch_error, kJapanese), MessageId::SwitchFailed,
        "変換は実行できませんでした\n\n設定ファイルを切り替えられませんでした:\n"
@@ -286,6 +288,8 @@ TEST(MessagesTest, LateChangeBoxes) {
 // wraps to several), then the number of the rest.
 TEST(MessagesTest, LongListsAreCut) {
   RunReport r;
+  // Users without keys take no line, and do not count among the rest either.
+  for (int i = 0; i < 4; ++i) r.skipped.push_back({"empty" + std::to_string(i), SkipReason::NoKeys});
   for (int i = 0; i < 23; ++i) r.skipped.push_back({"CON" + std::to_string(i % 10), SkipReason::DeviceName});
   for (int i = 0; i < 8; ++i) {
     const std::string id = "u" + std::to_string(i);
@@ -304,6 +308,17 @@ TEST(MessagesTest, LongListsAreCut) {
     for (std::size_t at = text.find("\n・"); at != std::string::npos; at = text.find("\n・", at + 1)) ++lines;
     EXPECT_EQ(lines, 21u + 6u) << text;
   }
+  // Of the files a revert sets aside, those whose new name fits are one list, the others another.
+  RevertReport revert;
+  revert.settings_path = "C:\\K\\KumoTaba.ini";
+  for (int i = 0; i < 25; ++i) {
+    const std::string file = "C:\\K\\u" + std::to_string(100 + i) + ".ini";
+    revert.set_aside.push_back({.file = file, .aside = i % 10 == 9 ? "" : file + ".reverted"});
+  }
+  const std::string text = RevertConfirmMessage(revert, kJapanese).text;
+  EXPECT_NE(text.find("\n・u121.ini → u121.ini.reverted\n・ほか 3 件\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("加わります:\n・u109.ini\n・u119.ini"), std::string::npos) << text;
+  EXPECT_EQ(text.find("u119.ini →"), std::string::npos) << text;
 }
 
 TEST(MessagesTest, DryRunText) {
@@ -338,15 +353,15 @@ TEST(MessagesTest, ExistingPerUserFiles) {
       {.user_id = "u004",
        .settings_file = "C:\\K\\u004.ini",
        .surviving = {"a", "b", "c", "d", "e", "f", "g"}}};
-  EXPECT_EQ(
-      ConfirmMessage(plan, kJapanese).text,
-      "変換を開始します"
-      "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
-      "個は、この変換で書き込む内容と同じため、"
-      "そのまま使います。"
-      "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキーは"
-      "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
-      "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text,
+            "変換を開始します"
+            "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
+            "個は、この変換で書き込む内容と同じため、"
+            "そのまま使います。"
+            "\n\n次のユーザごとの設定ファイルは既にあります。ユーザの設定を書き込み、ファイルにだけある次のキ"
+            "ーとセクションは"
+            "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
+            "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
   EXPECT_EQ(DryRunText(plan, kJapanese),
             "変換の予定 (何も変更していません):\n"
             "  中断していた変換の続き: 1 個のファイルをそのまま使う\n"

@@ -287,7 +287,8 @@ TEST_F(FilesTest, JapaneseNamesAreStoredAsTheSystemSpellsThem) {
 }
 
 // A listing gives the files only, spelled in the settings file's code page, for a folder named
-// with or without its trailing separator's trail-byte look-alike.
+// with or without its trailing separator's trail-byte look-alike; asked for, the folders of the
+// same listing apart.
 TEST_F(FilesTest, ListingNamesTheFilesOfAFolder) {
   Put("u001.ini", "a");
   Put("山田.ini", "b");
@@ -300,6 +301,12 @@ TEST_F(FilesTest, ListingNamesTheFilesOfAFolder) {
   auto inner = fs_->ListFiles(At(kHyo + "\\"));
   ASSERT_TRUE(inner.ok()) << inner.error().Describe();
   EXPECT_EQ(*inner, std::vector<std::string>{kSoHyoIni});
+  std::vector<std::string> folders;
+  auto with_folders = fs_->ListFiles(folder_.root().string() + "\\", &folders);
+  ASSERT_TRUE(with_folders.ok()) << with_folders.error().Describe();
+  EXPECT_EQ(std::set<std::string>(with_folders->begin(), with_folders->end()),
+            (std::set<std::string>{"u001.ini", kYamadaIni}));
+  EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()), (std::set<std::string>{"sub", kHyo}));
   auto missing = fs_->ListFiles(At("nowhere\\"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().kind, Error::Kind::NotFound);

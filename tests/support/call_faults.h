@@ -76,9 +76,10 @@ class CallFaults : public FileSystem {
     if (auto e = Enter("compare", p)) return *e;
     return real_.ContentEquals(p, b);
   }
-  Result<std::vector<std::string>> ListFiles(const std::string& f) override {
+  Result<std::vector<std::string>> ListFiles(const std::string& f,
+                                             std::vector<std::string>* folders = nullptr) override {
     if (auto e = Enter("list", f)) return *e;
-    return real_.ListFiles(f);
+    return real_.ListFiles(f, folders);
   }
   Result<bool> SameFile(const std::string& a, const std::string& b) override {
     if (auto e = Enter("identify", b)) return *e;

@@ -28,7 +28,10 @@ class FaultyFileSystem : public FileSystem {
     return real_->ContentEquals(p, b);
   }
 
-  Result<std::vector<std::string>> ListFiles(const std::string& f) override { return real_->ListFiles(f); }
+  Result<std::vector<std::string>> ListFiles(const std::string& f,
+                                             std::vector<std::string>* folders = nullptr) override {
+    return real_->ListFiles(f, folders);
+  }
   Result<bool> SameFile(const std::string& a, const std::string& b) override { return real_->SameFile(a, b); }
 
   Status WriteFileReplace(const std::string& p, std::string_view b) override {

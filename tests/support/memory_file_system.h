@@ -40,7 +40,8 @@ class MemoryFileSystem : public FileSystem {
     if (const std::string* bytes = Get(p)) return *bytes == b;
     return Missing("compare", p);
   }
-  Result<std::vector<std::string>> ListFiles(const std::string& folder) override {
+  Result<std::vector<std::string>> ListFiles(const std::string& folder,
+                                             std::vector<std::string>* = nullptr) override {
     std::vector<std::string> names;
     const std::string key = Key(folder);
     for (const auto& [file_key, file] : files) {

@@ -1217,5 +1217,32 @@ TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
 
+// Per-user files there before any conversion are merged into: the confirmation names each with
+// what of it will stay beside the user's settings (its own keys, its other sections), and
+// Cancel touches nothing.
+TEST(Conversion, TheConfirmationNamesThePerUserFilesThereBeforeAndCancelTouchesNothing) {
+  Installation inst(L"既にある");
+  inst.Settings(Ini({"[u001]", "Name=一郎", "Color=5", "[u002]", "Name=二郎"}));
+  ASSERT_TRUE(WriteBytes(inst.folder / L"u001.ini",
+                         Ini({"[u001]", "Name=古い名前", "表示色=赤", "Font=明朝", "[共有]", "Memo=x"})));
+  ASSERT_TRUE(WriteBytes(inst.folder / L"u002.ini", Ini({"[u002]", "Name=昔の二郎"})));
+  const FolderContents before = Snapshot(inst.folder.path());
+  auto app = inst.Start();
+  ASSERT_TRUE(app) << inst.start_error;
+
+  q4t::RunReport report;
+  report.existing_files = {{.user_id = "u001",
+                            .settings_file = Sjis(inst.folder / L"u001.ini"),
+                            .surviving = {Sjis(L"表示色"), "Font", Sjis(L"[共有]")}},
+                           {.user_id = "u002", .settings_file = Sjis(inst.folder / L"u002.ini")}};
+  const std::string expected = q4t::ConfirmMessage(report, 932).text;
+  ASSERT_NE(expected.find(Utf8(inst.folder / L"u001.ini") + " : 表示色, Font, [共有]"), std::string::npos)
+      << expected;
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(expected), BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL, "confirm-existing-files");
+  EXPECT_TRUE(app->WaitForExit());
+  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+}
+
 }  // namespace
 }  // namespace dialog_test
