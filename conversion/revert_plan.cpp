@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
-#include "conversion/settings_switch.h"
+#include "conversion/installation_paths.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
 #include "platform/ascii_case.h"

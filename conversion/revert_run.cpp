@@ -1,10 +1,10 @@
 #include "conversion/revert_run.h"
 
 #include "conversion/installation_names.h"
+#include "conversion/installation_paths.h"
 #include "conversion/messages.h"
 #include "conversion/revert_plan.h"
 #include "conversion/revert_switch.h"
-#include "conversion/settings_switch.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -105,8 +105,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     return stop(RevertOutcome::Cancelled);
   if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
 
-  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File), report.set_aside,
-                                         [&] { return ChangedSincePlan(context, *plan); });
+  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File),
+                                         report.set_aside, [&] { return ChangedSincePlan(context, *plan); });
   switch (result.outcome) {
     case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
     case RevertSwitchResult::Outcome::FilesChanged:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "conversion/conversion_run.h"
+#include "conversion/installation_paths.h"
 #include "conversion/settings_probe.h"
 #include "conversion/settings_switch.h"
 #include "fuzz/check.h"
