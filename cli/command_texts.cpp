@@ -45,6 +45,9 @@ constexpr Row kTexts[] = {
     {CliText::BadCodePage,
      "q4t-convert: コードページ {1} は使えません。932 (Shift_JIS) や 65001 (UTF-8) など、このシステムが知っているコードページを指定してください。",
      "q4t-convert: code page {1} cannot be used. Give a code page this system knows, such as 932 (Shift_JIS) or 65001 (UTF-8)."},
+    {CliText::Utf16CodePage,
+     "q4t-convert: コードページ {1} (UTF-16) は指定できません。UTF-16 の KumoTaba.ini はバイト順マークで見分けて読みます。ファイルの写しを取ってから、バイト順マーク付きの UTF-16 (メモ帳の「UTF-16 LE」または「Unicode」) で保存し直し、--codepage を付けずにもう一度実行してください。",
+     "q4t-convert: code page {1} (UTF-16) cannot be given: a UTF-16 KumoTaba.ini is recognised by its byte-order mark. Keep a copy of the file, save it as UTF-16 with a byte-order mark (Notepad: \"UTF-16 LE\" or \"Unicode\"), then run again without --codepage."},
     {CliText::FolderMissing,
      "フォルダ \"{1}\" を開けません: {2}\nフォルダの名前を確かめて、もう一度実行してください。何も変更していません。",
      "Cannot open the folder \"{1}\": {2}\nCheck the folder's name and run again. Nothing was changed."},
@@ -77,13 +80,13 @@ constexpr Row kTexts[] = {
      "Cancelled. Nothing was changed."},
     {CliText::Stopped,
      "中止しました。\"{1}\" は切り替えていません。ユーザごとの設定ファイル {2} 件を書き込みました。完了するには、もう一度 q4t-convert を実行してください (書き込んだファイルを引き継ぎます)。変換をやめる場合は、この実行で作成した {3} 件のファイルを削除してください (上の一覧。--json では \"stopped_files\" にすべて)。",
-     "Stopped: \"{1}\" was not switched. {2} per-user files were written. To finish, run q4t-convert again: it takes them over. To leave the folder as it was instead, delete the {3} files this run created (listed above; all of them under \"stopped_files\" with --json)."},
+     "Stopped: \"{1}\" was not switched. {2} per-user {2|file was|files were} written. To finish, run q4t-convert again: it takes them over. To leave the folder as it was instead, delete the {3} {3|file|files} this run created (listed above; all of them under \"stopped_files\" with --json)."},
     {CliText::StoppedNothingChanged,
      "中止しました。何も変更していません。",
      "Stopped. Nothing was changed."},
     {CliText::ConfirmFolder,
      "フォルダ \"{1}\": {2} 人のユーザを変換します ({3} 人は変換しません)。",
-     "Folder \"{1}\": {2} users to convert ({3} not converted)."},
+     "Folder \"{1}\": {2} {2|user|users} to convert ({3} not converted)."},
     {CliText::Question,
      "続行しますか? (y/N) ",
      "Continue? (y/N) "},
@@ -165,13 +168,24 @@ static_assert(InOrder() && std::size(kTexts) == 1 + static_cast<std::size_t>(Cli
 std::string Say(Language language, CliText id, std::initializer_list<std::string> args) {
   const Row& row = kTexts[static_cast<std::size_t>(id)];
   const std::string text = language == Language::Japanese ? row.ja : row.en;
+  auto arg = [&](char digit) -> std::string {
+    const std::size_t n = static_cast<std::size_t>(digit - '1');
+    return n < args.size() ? *(args.begin() + n) : std::string();
+  };
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' &&
-        text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) out += *(args.begin() + n);
+    const bool digit = text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
+    if (digit && text[i + 2] == '}') {
+      out += arg(text[i + 1]);
       i += 2;
+      continue;
+    }
+    // "{2|file was|files were}": the first form when argument 2 is 1, else the second.
+    const std::size_t bar = digit && text[i + 2] == '|' ? text.find('|', i + 3) : std::string::npos;
+    const std::size_t end = bar == std::string::npos ? bar : text.find('}', bar);
+    if (end != std::string::npos) {
+      out += arg(text[i + 1]) == "1" ? text.substr(i + 3, bar - i - 3) : text.substr(bar + 1, end - bar - 1);
+      i = end;
       continue;
     }
     out += text[i];

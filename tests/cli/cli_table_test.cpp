@@ -1,8 +1,8 @@
 // q4t-convert over the folders and answers a user meets: for each row, the exit code, the key
-// words of the message, and, with --json, exactly one JSON object whose fields agree with the
-// exit code and with the README's tables (the documented fields and the outcomes with their
-// exit codes). The folder is unchanged unless the row converts or reverts it. The same table
-// runs natively and, in the Windows build, under Wine.
+// words of the message on the stream a script expects them on, and, with --json, exactly one JSON object
+// whose fields agree with the exit code and with the README's tables (the documented fields and the outcomes
+// with their exit codes). The folder is unchanged unless the row converts or reverts it. The same table runs
+// natively and, in the Windows build, under Wine.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -208,6 +208,7 @@ void WithBackup(const TempFolder& dir) {
   Sample(dir);
   dir.Write("f/KumoTaba.ini.old", "[earlier]\r\nName=x\r\n");
 }
+void OneUser(const TempFolder& dir) { dir.Write("f/KumoTaba.ini", "[u1]\r\nA=1\r\n"); }
 void Empty(const TempFolder& dir) { std::filesystem::create_directories(dir.root() / "f"); }
 void Missing(const TempFolder&) {}
 void AFile(const TempFolder& dir) { dir.Write("f", "not a folder"); }
@@ -226,12 +227,18 @@ void OnDriveK(const TempFolder& dir) {
   dir.Write("f/KumoTaba.ini", ini);
 }
 
+// The stream that carries a row's words without --json: standard output the plan and the
+// result, standard error every refusal, failure, warning and question. With --json standard
+// output holds the JSON object alone.
+enum class On { Out, Err };
+
 struct Row {
   const char* name;
   Setup setup;
   std::string args;  // "{F}" stands for the folder
   int code;
-  std::vector<std::string> words{};   // each in the output ("{F}": the folder's full path)
+  On on;                              // where the words are
+  std::vector<std::string> words{};   // each on that stream ("{F}": the folder's full path)
   std::vector<std::string> absent{};  // none of these
   bool changes = false;               // the run may change the folder
   Input input = Input::None;
@@ -262,17 +269,24 @@ const std::string kNoUser = "設定は有りません";
 std::vector<Row> Rows() {
   const std::string sep = kWindows ? "\\" : "/";
   return {
-      {"missing folder", Missing, "{F}", 2, {"フォルダ \"{F}\" を開けません", "何も変更していません"}},
-      {"a file as folder", AFile, "{F}", 2, {"フォルダ \"{F}\" を開けません"}},
+      {"missing folder",
+       Missing,
+       "{F}",
+       2,
+       On::Err,
+       {"フォルダ \"{F}\" を開けません", "何も変更していません"}},
+      {"a file as folder", AFile, "{F}", 2, On::Err, {"フォルダ \"{F}\" を開けません"}},
       {"settings file is a folder",
        SettingsIsAFolder,
        "--yes {F}",
        3,
+       On::Err,
        {"\"{F}" + sep + "KumoTaba.ini\" を読めません", "もう一度実行してください"}},
       {"settings file unreadable",
        SettingsDenied,
        "--yes {F}",
        3,
+       On::Err,
        {"\"{F}" + sep + "KumoTaba.ini\" を読めません"},
        {kNoUser},
        false,
@@ -280,11 +294,17 @@ std::vector<Row> Rows() {
        "ja_JP.UTF-8",
        true,
        true},
-      {"empty folder", Empty, "--yes {F}", 1, {kNoUser, "\"{F}" + sep + "KumoTaba.ini\" がありません"}},
+      {"empty folder",
+       Empty,
+       "--yes {F}",
+       1,
+       On::Err,
+       {kNoUser, "\"{F}" + sep + "KumoTaba.ini\" がありません"}},
       {"empty folder, English",
        Empty,
        "--yes {F}",
        1,
+       On::Err,
        {kNoUser, "There is no \"{F}" + sep + "KumoTaba.ini\""},
        {},
        false,
@@ -294,64 +314,105 @@ std::vector<Row> Rows() {
        WithBackup,
        "--dry-run {F}",
        3,
+       On::Err,
        {"\"KumoTaba.ini.old\"が既に存在します", "名前を変えるか別の場所に移して"},
        {"変換の予定"}},
       {"dry run, folder takes no files",
        Sample,
        "--dry-run {F}",
        3,
+       On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
        {"変換の予定"},
        false,
        Input::None,
        "ja_JP.UTF-8",
        true},
-      {"dry run", Sample, "--dry-run --copy-data {F}", 0, {"山田 → 山田.ini", "CON (Windowsの予約名です)"}},
+      {"dry run",
+       Sample,
+       "--dry-run --copy-data {F}",
+       0,
+       On::Out,
+       {"山田 → 山田.ini", "CON (Windowsの予約名です)"}},
       {"backup present",
        WithBackup,
        "--yes {F}",
        3,
+       On::Err,
        {"\"KumoTaba.ini.old\"が既に存在します", "\"{F}" + sep + "KumoTaba.ini.old\" の内容を確かめてから"}},
-      {"second run", Converted, "--yes {F}", 1, {"既にマルチユーザモードに設定されています", "--revert"}},
+      {"second run",
+       Converted,
+       "--yes {F}",
+       1,
+       On::Err,
+       {"既にマルチユーザモードに設定されています", "--revert"}},
       {"data file on an unmapped drive",
        OnDriveK,
        "--yes --copy-data {F}",
        5,
-       kWindows
-           ? std::vector<std::string>{"K:\\共有\\データ.kvt"}
-           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
+       On::Out,
+       {"次のデータファイルは複製できませんでした", "K:\\共有\\データ.kvt"},
        {},
        true},
+      {"data file on an unmapped drive, the hint", OnDriveK, "--dry-run --copy-data {F}", 5, On::Err,
+       kWindows
+           ? std::vector<std::string>{}  // where drives are the system's own, no hint
+           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"}},
       {"dry run, data file on an unmapped drive",
        OnDriveK,
        "--dry-run --copy-data {F}",
        5,
+       On::Out,
        {"複製しない: u1 : K:\\共有\\データ.kvt (複製元のファイルがありません)"}},
       {"map to a missing folder",
        Sample,
        "--map K:=/nonexistent-q4t {F}",
        2,
+       On::Err,
        {"--map K:", "\"/nonexistent-q4t\" がありません"}},
       {"data file already the user's own",
        Sample,
        "--dry-run --copy-data {F}",
        0,
+       On::Out,
        {"tanaka: データファイル \"data\\tanaka.kvt\" は既にこのユーザ専用のファイルです"}},
-      {"answered no", Sample, "{F}", 4, {"キャンセルしました。何も変更していません"}, {}, false, Input::No},
-      {"answered yes",
+      {"answered no",
        Sample,
        "{F}",
+       4,
+       On::Err,
+       {"フォルダ \"{F}\": 5 人のユーザを変換します (1 人は変換しません)", "続行しますか? (y/N)",
+        "キャンセルしました。何も変更していません"},
+       {},
+       false,
+       Input::No},
+      {"answered yes", Sample, "{F}", 0, On::Out, {"変換は終了しました"}, {}, true, Input::Yes},
+      {"one user, English",
+       OneUser,
+       "--yes {F}",
        0,
-       {"フォルダ \"{F}\": 5 人のユーザを変換します (1 人は変換しません)", "変換は終了しました"},
+       On::Err,
+       {"\": 1 user to convert (0 not converted)."},
        {},
        true,
-       Input::Yes},
-      {"no terminal", Sample, "{F}", 2, {"確認のための端末がありません", "--yes"}},
-      {"-h", Sample, "-h", 0, {"使い方: q4t-convert", "--revert"}, {}, false, Input::None, "ja_JP.UTF-8"},
+       Input::None,
+       "C"},
+      {"no terminal", Sample, "{F}", 2, On::Err, {"確認のための端末がありません", "--yes"}},
+      {"-h",
+       Sample,
+       "-h",
+       0,
+       On::Out,
+       {"使い方: q4t-convert", "--revert"},
+       {},
+       false,
+       Input::None,
+       "ja_JP.UTF-8"},
       {"--help, English",
        Sample,
        "--help",
        0,
+       On::Out,
        {"Usage: q4t-convert", "--revert"},
        {"使い方"},
        false,
@@ -361,32 +422,72 @@ std::vector<Row> Rows() {
        Sample,
        "--bogus {F}",
        2,
+       On::Err,
        {"不明なオプションです: --bogus", "q4t-convert --help"},
        {"--copy-data"}},
       {"unknown option, English",
        Sample,
        "-x {F}",
        2,
+       On::Err,
        {"unknown option: -x", "q4t-convert --help"},
        {},
        false,
        Input::None,
        "C"},
-      {"code page 0", Sample, "--codepage 0 {F}", 2, {"コードページ 0 は使えません", "932", "65001"}},
-      {"code page abc", Sample, "--codepage abc {F}", 2, {"コードページ abc は使えません", "932", "65001"}},
-      {"code page 12345", Sample, "--codepage 12345 {F}", 2, {"コードページ 12345 は使えません"}},
-      {"revert without terminal", Converted, "--revert {F}", 2, {"確認のための端末がありません"}},
+      {"code page 0",
+       Sample,
+       "--codepage 0 {F}",
+       2,
+       On::Err,
+       {"コードページ 0 は使えません", "932", "65001"}},
+      {"code page abc",
+       Sample,
+       "--codepage abc {F}",
+       2,
+       On::Err,
+       {"コードページ abc は使えません", "932", "65001"}},
+      {"code page 12345", Sample, "--codepage 12345 {F}", 2, On::Err, {"コードページ 12345 は使えません"}},
+      {"code page of UTF-16",
+       Sample,
+       "--codepage 1201 {F}",
+       2,
+       On::Err,
+       {"コードページ 1201 (UTF-16)", "バイト順マーク付き"}},
+      {"revert without terminal", Converted, "--revert {F}", 2, On::Err, {"確認のための端末がありません"}},
       {"revert of a single-user folder",
        Sample,
        "--revert --yes {F}",
        1,
+       On::Err,
        {"マルチユーザモードではありません", "--revert を付けずに"}},
-      {"revert answered no", Converted, "--revert {F}", 4, {"キャンセルしました"}, {}, false, Input::No},
-      {"revert", Converted, "--revert --yes {F}", 0, {"切り戻しは終了しました"}, {}, true},
+      {"revert answered no",
+       Converted,
+       "--revert {F}",
+       4,
+       On::Err,
+       {"キャンセルしました"},
+       {},
+       false,
+       Input::No},
+      {"revert", Converted, "--revert --yes {F}", 0, On::Out, {"切り戻しは終了しました"}, {}, true},
+      {"revert, settings file unreadable",
+       SettingsDenied,
+       "--revert --yes {F}",
+       3,
+       On::Err,
+       {"\"{F}" + sep + "KumoTaba.ini\" を読めません"},
+       {kNoUser},
+       false,
+       Input::None,
+       "ja_JP.UTF-8",
+       true,
+       true},
       {"revert dry run, folder takes no files",
        Converted,
        "--revert --dry-run {F}",
        3,
+       On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
        {},
        false,
@@ -427,8 +528,11 @@ TEST(CliTableTest, EveryRow) {
 #endif
       const std::string said = ran.out + ran.err;
       EXPECT_EQ(ran.code, row.code) << said;
+      const std::string& stream = row.on == On::Out && !with_json ? ran.out : ran.err;
       for (const std::string& word : row.words)
-        EXPECT_NE(said.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\n" << said;
+        EXPECT_NE(stream.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\nstdout:\n"
+                                                                                << ran.out << "\nstderr:\n"
+                                                                                << ran.err;
       for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
       if (!row.changes && std::filesystem::exists(dir.root() / "f")) {
         EXPECT_EQ(dir.Snapshot(), before);
@@ -442,6 +546,9 @@ TEST(CliTableTest, EveryRow) {
       const json j = json::parse(ran.out, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
       ExpectAsDocumented(j, ran.code);
+      if (j["outcome"] == "settings_unreadable" && j["mode"] == "convert") {
+        EXPECT_TRUE(j["state"].is_null()) << j["state"];  // not read, so not known
+      }
       // Written list by list, it is laid out exactly as the whole object dumped at once.
       EXPECT_EQ(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ran.out);
       if (j["outcome"] != "usage_error" &&
