@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "text_fit.h"
 #include "window_probe.h"
 
 #include "dialog_steps.h"
