@@ -4,10 +4,10 @@
 #include "app/framework/paint_dc.h"
 #include "app/wide_text.h"
 #include "conversion/conversion_run.h"
+#include "conversion/installation_paths.h"
 #include "conversion/messages.h"
 #include "conversion/outcome_terms.h"
 #include "conversion/revert_run.h"
-#include "conversion/settings_switch.h"
 
 namespace {
 

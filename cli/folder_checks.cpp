@@ -1,6 +1,7 @@
 #include "cli/folder_checks.h"
 
 #include "conversion/installation_names.h"
+#include "platform/path_rules.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
@@ -26,21 +27,14 @@ bool FolderTakesNewFiles(CommandHost& host, Reporter& reporter, const std::strin
 namespace {
 
 // Only where drives and shares are mapped to local folders (--map) can one be unmapped.
-// "K:" of "K:\共有\データ.kvt", "\\srv\share" of "\\srv\share\x.kvt"; empty for a path relative
-// to the folder.
-std::string DriveOrShare(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-    return path.substr(0, 2);
-  // A path rooted without a drive: on each Windows client's current drive.
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/') &&
-      (path.size() < 2 || (path[1] != '\\' && path[1] != '/')))
-    return "\\";
-  if (!path.starts_with("\\\\")) return {};
-  std::size_t server_end = path.find('\\', 2);
-  if (server_end == std::string::npos) return {};
-  std::size_t share_end = path.find('\\', server_end + 1);
-  return path.substr(0, share_end);
+// "K:" of "K:\共有\データ.kvt", "\\srv\share" of "\\srv\share\x.kvt", "\" of a path rooted
+// without a drive (on each Windows client's current drive), as the file system names what no
+// prefix maps; empty for a path relative to the folder.
+std::string DriveOrShare(std::string_view path) {
+  if (HasDrive(path)) return std::string(path.substr(0, 2));
+  if (IsSharePath(path)) return std::string(ShareOf(path, CodePage::Utf8()));
+  if (IsRootedWithoutDrive(path)) return "\\";
+  return {};
 }
 
 }  // namespace

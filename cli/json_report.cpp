@@ -8,6 +8,7 @@
 #include "cli/json_writer.h"
 #include "conversion/installation_names.h"
 #include "conversion/outcome_terms.h"
+#include "platform/path_rules.h"
 #include "platform/text.h"
 
 namespace q4t::cli {
@@ -22,9 +23,10 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
+// A POSIX path from "/", a share, or a drive with its root folder.
 bool IsFullPath(const std::string& path) {
-  if (path.starts_with("/") || path.starts_with("\\\\")) return true;
-  return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  if (path.starts_with("/") || IsSharePath(path)) return true;
+  return HasDrive(path) && path.size() >= 3 && IsSeparator(path[2]);
 }
 
 // The top-level members: those held whole, and the lists with a row per user, written row by row
@@ -212,7 +214,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
 
 std::string InFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || name.empty() || IsFullPath(name)) return name;
-  if (folder.back() == '/' || folder.back() == '\\') return folder + name;
+  if (IsSeparator(folder.back())) return folder + name;
   return folder + kSeparator + name;
 }
 

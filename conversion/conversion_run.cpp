@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
+#include "conversion/installation_paths.h"
 #include "conversion/messages.h"
 #include "conversion/settings_switch.h"
 #include "conversion/user_conversion.h"

@@ -4,7 +4,8 @@
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
-#include "conversion/settings_switch.h"
+#include "conversion/installation_paths.h"
+#include "conversion/settings_probe.h"
 #include "conversion/user_conversion.h"
 #include "conversion/user_ids.h"
 #include "platform/ascii_case.h"
@@ -21,12 +22,6 @@ struct U16Hash {
   std::size_t operator()(const std::u16string& s) const { return std::hash<std::u16string>()(s); }
 };
 using FoldSet = std::unordered_set<std::u16string, U16Hash>;
-
-// The marker is the mode, not a user's setting: it stays as the backup has it, so the file
-// written is in single-user mode whatever a per-user file Default.ini holds.
-bool IsMarker(std::string_view section, std::string_view key) {
-  return EqualsIgnoringAsciiCase(section, kMarkerSection) && EqualsIgnoringAsciiCase(key, kMarkerKey);
-}
 
 std::string UserFileSuffix() { return std::string(".") + kUserSettingsExtension; }
 
@@ -86,12 +81,12 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     bool changed = false;
     for (const auto& [key, value] : file.Entries(user_id)) {
       // A name no lookup finds in the former file (white space before a NUL) was no setting.
-      if (IsMarker(user_id, key) || user_file.Value(user_id, key) || !file.Value(user_id, key)) continue;
+      if (IsMarkerKey(user_id, key) || user_file.Value(user_id, key) || !file.Value(user_id, key)) continue;
       file.RemoveKey(user_id, key);
       changed = true;
     }
     for (const auto& [key, value] : user_file.Entries(user_id)) {
-      if (IsMarker(user_id, key) || file.Value(user_id, key) == value) continue;
+      if (IsMarkerKey(user_id, key) || file.Value(user_id, key) == value) continue;
       SetValueExactly(file, user_id, key, value);
       changed = true;
     }
@@ -108,14 +103,14 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
     while (in_turn < was.size() && in_turn < is.size() && was[in_turn].first == is[in_turn].first) ++in_turn;
   std::vector<std::string> gone;
   for (std::size_t i = in_turn; i < was.size(); ++i)
-    if (!IsMarker(user_id, was[i].first) && !now.Find(was[i].first) && before.Find(was[i].first))
+    if (!IsMarkerKey(user_id, was[i].first) && !now.Find(was[i].first) && before.Find(was[i].first))
       gone.emplace_back(was[i].first);
   std::vector<std::pair<std::string, std::string>> set;
   for (std::size_t i = 0; i < is.size(); ++i) {
     const std::string_view key = is[i].first, value = is[i].second;
     const std::optional<std::string_view> earlier =
         i < in_turn ? std::optional<std::string_view>(was[i].second) : before.Find(key);
-    if (IsMarker(user_id, key) || earlier == value) continue;
+    if (IsMarkerKey(user_id, key) || earlier == value) continue;
     // A key listed twice carries its first value both times: written once, it reads back.
     if (std::any_of(set.begin(), set.end(), [&](const auto& e) { return now.SameKey(e.first, key); }))
       continue;
@@ -144,7 +139,7 @@ bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& u
   const SectionEntries is = user_file.Section(user_id, Profile::Form::Stored);
   std::vector<std::string> gone;
   for (const auto& [key, value] : was.list()) {
-    if (IsMarker(user_id, key)) continue;
+    if (IsMarkerKey(user_id, key)) continue;
     // A name the per-user file cannot hold cannot have been taken out of it either; one no lookup
     // finds in the former file (white space before a NUL) was no setting.
     if (auto theirs = ini::Recode(key, to, from, code_page); theirs && !is.Find(*theirs) && was.Find(key))
@@ -153,7 +148,7 @@ bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& u
   std::vector<std::pair<std::string, std::string>> set;
   std::vector<std::string_view> taken;  // a key listed twice carries its first value once
   for (const auto& [key, value] : is.list()) {
-    if (IsMarker(user_id, key)) continue;
+    if (IsMarkerKey(user_id, key)) continue;
     const std::string_view name = key;  // a lambda may not capture a structured binding in every compiler
     if (std::any_of(taken.begin(), taken.end(), [&](std::string_view t) { return is.SameKey(t, name); }))
       continue;
@@ -314,7 +309,7 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
     CarryStored(id, *user_file, path);
   } else {
     for (const auto& [key, value] : now.list())
-      if (!IsMarker(id, key)) SetValueExactly(single_user_, id, key, value);
+      if (!IsMarkerKey(id, key)) SetValueExactly(single_user_, id, key, value);
   }
   report_.reverted.push_back({.user_id = id, .settings_file = path, .added = true, .changed = true});
 }

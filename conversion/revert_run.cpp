@@ -1,10 +1,11 @@
 #include "conversion/revert_run.h"
 
 #include "conversion/installation_names.h"
+#include "conversion/installation_paths.h"
 #include "conversion/messages.h"
 #include "conversion/revert_plan.h"
 #include "conversion/revert_switch.h"
-#include "conversion/settings_switch.h"
+#include "conversion/settings_probe.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -48,7 +49,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (!settings) return stop(RevertOutcome::NoSettingsFile);
   Profile marker = Profile::Parse(std::move(*settings), code_page);
 
-  if (marker.GetInt(kMarkerSection, kMarkerKey, 0) == 0) {
+  if (!IsMultiUser(marker)) {
     // Single-user already. A backup that a KumoTaba.ini.old.N holds too is the trace of a
     // revert stopped after its switch: its last step, freeing the name, is all that is left.
     auto backup = fs.ReadFile(report.backup_path);
@@ -91,7 +92,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     return stop(RevertOutcome::BackupUnreadable);
   }
   Profile backup = Profile::Parse(std::move(*backup_bytes), code_page);
-  if (backup.GetInt(kMarkerSection, kMarkerKey, 0) != 0) return stop(RevertOutcome::BackupMultiUser);
+  if (IsMultiUser(backup)) return stop(RevertOutcome::BackupMultiUser);
 
   const ConversionContext context{fs, code_page, settings_path, backup};
   // A stop asked for while the folder is read, or before the switch, changes nothing; once the

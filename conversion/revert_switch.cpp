@@ -1,7 +1,7 @@
 #include "conversion/revert_switch.h"
 
 #include "conversion/installation_names.h"
-#include "conversion/settings_switch.h"
+#include "conversion/installation_paths.h"
 
 namespace q4t {
 

@@ -1,9 +1,16 @@
 #include "conversion/settings_probe.h"
 
 #include "conversion/installation_names.h"
+#include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 
 namespace q4t {
+
+bool IsMultiUser(const Profile& settings) { return settings.GetInt(kMarkerSection, kMarkerKey, 0) != 0; }
+
+bool IsMarkerKey(std::string_view section, std::string_view key) {
+  return EqualsIgnoringAsciiCase(section, kMarkerSection) && EqualsIgnoringAsciiCase(key, kMarkerKey);
+}
 
 Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& code_page) {
   return MakeSiblingPath(executable_path, kSettingsName, kSettingsExtension, code_page);
@@ -36,7 +43,7 @@ ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, cons
   }
   Profile profile = Profile::Parse(std::move(*bytes), code_page);
   // Marker, then sections: a file already in multi-user mode lists nobody.
-  if (profile.GetInt(kMarkerSection, kMarkerKey, 0) != 0) {
+  if (IsMultiUser(profile)) {
     result.state = SettingsState::AlreadyMultiUser;
     return result;
   }

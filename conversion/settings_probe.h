@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/outcomes.h"
@@ -22,6 +23,14 @@ struct ProbeResult {
   // The settings file as read (empty unless Ready), for the checks that it did not change.
   std::string_view Bytes() const { return profile ? profile->SourceBytes() : std::string_view(); }
 };
+
+// The mode: a settings file whose marker is a non-zero integer is in multi-user mode.
+bool IsMultiUser(const Profile& settings);
+// Whether `key` of `section` is the marker itself (its names are ASCII: ASCII case is the
+// profile's whole rule for them). The marker is the mode, not a user's setting: going back
+// leaves it as the backup has it, so the file written is in single-user mode whatever a
+// per-user file Default.ini holds.
+bool IsMarkerKey(std::string_view section, std::string_view key);
 
 // The settings path beside the executable: its drive and directory with "KumoTaba.ini".
 Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& code_page);

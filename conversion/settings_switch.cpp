@@ -1,7 +1,7 @@
 #include "conversion/settings_switch.h"
 
 #include "conversion/installation_names.h"
-#include "platform/path_rules.h"
+#include "conversion/installation_paths.h"
 #include "profile/profile.h"
 
 namespace q4t {
@@ -21,18 +21,6 @@ SwitchResult Failed(Error e) {
 }
 
 }  // namespace
-
-std::string BackupPath(const std::string& settings_path) { return settings_path + kBackupSuffix; }
-
-std::string SettingsFolderPrefix(const std::string& settings_path, const CodePage& code_page) {
-  DriveDir dd = SplitDriveDir(settings_path, code_page);
-  return dd.drive + dd.dir;
-}
-
-std::string SettingsFolder(const std::string& settings_path, const CodePage& code_page) {
-  std::string folder = SettingsFolderPrefix(settings_path, code_page);
-  return folder.empty() ? std::string(".") : folder;
-}
 
 std::string FreshSettingsBytes(const CodePage& code_page) {
   Profile fresh = Profile::Empty(code_page);

@@ -26,13 +26,6 @@
 
 namespace q4t {
 
-std::string BackupPath(const std::string& settings_path);
-// The folder of the settings file, where every file of the installation lies, in the two forms
-// the file system takes. As names are joined onto it and as ListFiles() takes it: the drive
-// and folder with their last separator ("C:\data\"), empty for the current folder.
-std::string SettingsFolderPrefix(const std::string& settings_path, const CodePage& code_page);
-// As Barrier() takes it: the same, but "." for the current folder.
-std::string SettingsFolder(const std::string& settings_path, const CodePage& code_page);
 // The bytes of the fresh settings file: section "Default" with "MU" set to "1".
 std::string FreshSettingsBytes(const CodePage& code_page);
 

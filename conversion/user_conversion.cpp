@@ -3,7 +3,7 @@
 #include <forward_list>
 
 #include "conversion/installation_names.h"
-#include "conversion/settings_switch.h"
+#include "conversion/installation_paths.h"
 #include "platform/ascii_case.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
@@ -134,18 +134,6 @@ void SetValueExactly(Profile& file, const std::string& section, std::string_view
 void SetValueExactly(Profile& file, const SectionEntries& walked, std::string_view key,
                      std::string_view value) {
   SetExactly(file, walked, key, value);
-}
-
-Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id) {
-  return FittingSiblingPath(context, context.settings_path, user_id, kUserSettingsExtension);
-}
-
-Result<std::string> FittingSiblingPath(const ConversionContext& context, const std::string& path,
-                                       const std::string& name, std::string_view ext) {
-  auto sibling = MakeSiblingPath(path, name, ext, context.code_page);
-  if (!sibling) return sibling;
-  if (Status fits = FitsAsFileName(*sibling, context.code_page.id()); !fits) return fits.error();
-  return sibling;
 }
 
 Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& user_id, bool copy_data) {

@@ -38,13 +38,6 @@ struct UserOutcome {
   std::vector<std::string> existed_before{};
 };
 
-// The per-user settings path, or TooLong.
-Result<std::string> UserSettingsPath(const ConversionContext& context, const std::string& user_id);
-// MakeSiblingPath, refused as TooLong also where this system could not make a file of that name
-// (FitsAsFileName): a user ID of 85 kanji fits Windows but not a UTF-8 file name on Linux.
-Result<std::string> FittingSiblingPath(const ConversionContext& context, const std::string& path,
-                                       const std::string& name, std::string_view ext);
-
 // Writes `value` into `file` so that it reads back as itself, quoted again where the plain
 // "key=value" line would lose its quotes or its white space (ExactValue, the rule a new file
 // is written by too).

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "conversion/conversion_run.h"
+#include "conversion/installation_names.h"
+#include "conversion/installation_paths.h"
 #include "conversion/settings_probe.h"
 #include "conversion/settings_switch.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "platform/ascii_case.h"
 #include "tests/support/call_faults.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/scripted_front_end.h"
@@ -23,16 +26,7 @@ namespace {
 constexpr char kSettings[] = "C:\\Q\\KumoTaba.ini";
 constexpr char kShared[] = "C:\\Q\\data\\shared.kvt";
 
-bool IsFilePathKey(const std::string& key) {
-  static const std::string kName = "FILEPATH";
-  if (key.size() != kName.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kName[i]) return false;
-  }
-  return true;
-}
+bool IsFilePathKey(const std::string& key) { return EqualsIgnoringAsciiCase(key, kFilePathKey); }
 
 struct Run {
   SettingsState state = SettingsState::NoSettingsFile;
@@ -56,8 +50,8 @@ MemoryFileSystem Installation(const std::string& settings, const CodePage& code_
   return fs;
 }
 
-std::map<std::string, std::string> Contents(const MemoryFileSystem& fs) {
-  std::map<std::string, std::string> out;
+std::map<std::u16string, std::string> Contents(const MemoryFileSystem& fs) {
+  std::map<std::u16string, std::string> out;
   for (const auto& [key, file] : fs.files) out[key] = file.bytes;
   return out;
 }

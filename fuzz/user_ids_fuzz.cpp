@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/user_conversion.h"
+#include "conversion/installation_paths.h"
 #include "conversion/user_ids.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"

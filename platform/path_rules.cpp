@@ -12,6 +12,12 @@ std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePag
 
 // A lone lead byte at the end counts as one character of its own (CharLength gives 1), so the
 // scan never reaches past the end; not being a separator, it stays in the file name.
+std::string_view ShareOf(std::string_view path, const CodePage& code_page) {
+  const std::size_t server_end = FindSeparator(path, 2, code_page);
+  if (server_end == std::string_view::npos) return path;
+  return path.substr(0, FindSeparator(path, server_end + 1, code_page));
+}
+
 std::size_t FindLastSeparator(std::string_view path, const CodePage& code_page) {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = FindSeparator(path, 0, code_page); i != std::string_view::npos;

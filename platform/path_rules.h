@@ -25,11 +25,23 @@ inline constexpr std::size_t kMaxPath = 4096;
 inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // Whether `path` begins with a drive ("C:"): its second byte is a colon.
 inline bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+// Whether `path` begins with a share ("\\server\share"): two separators.
+inline bool IsSharePath(std::string_view path) {
+  return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+// Whether `path` is rooted without a drive ("\data\x.kvt"): one separator first, not two. On
+// Windows such a path is on each client's current drive.
+inline bool IsRootedWithoutDrive(std::string_view path) {
+  return !path.empty() && IsSeparator(path[0]) && !IsSharePath(path);
+}
 // The first separator at or after `from` (a character boundary), read character-wise; npos
 // when there is none.
 std::size_t FindSeparator(std::string_view path, std::size_t from, const CodePage& code_page);
 // The last separator of `path`, read character-wise; npos when there is none.
 std::size_t FindLastSeparator(std::string_view path, const CodePage& code_page);
+// "\\server\share" of a share path (IsSharePath): up to the separator after the share's name;
+// the whole path where it ends before.
+std::string_view ShareOf(std::string_view path, const CodePage& code_page);
 // Whether the last character of `path` is a separator (a double-byte character whose second
 // byte is 0x5C is not).
 bool EndsWithSeparator(std::string_view path, const CodePage& code_page);

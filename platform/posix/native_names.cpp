@@ -49,8 +49,7 @@ bool IsAscii(std::string_view bytes) {
 bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& code_page) {
   if (prefix.empty() || path.size() < prefix.size()) return false;
   // A lone separator maps the paths rooted without a drive, and a share is none of them.
-  if (prefix.size() == 1 && IsSeparator(prefix[0]))
-    return IsSeparator(path[0]) && !(path.size() >= 2 && IsSeparator(path[1]));
+  if (prefix.size() == 1 && IsSeparator(prefix[0])) return IsRootedWithoutDrive(path);
   auto key = [&code_page](std::string_view s) {
     std::u16string k = FoldCaseKey(s, code_page.id());
     for (char16_t& c : k)
@@ -61,13 +60,6 @@ bool HasPrefix(std::string_view path, std::string_view prefix, const CodePage& c
   const bool drive = prefix.size() == 2 && HasDrive(prefix);
   return path.size() == prefix.size() || drive || EndsWithSeparator(prefix, code_page) ||
          IsSeparator(path[prefix.size()]);
-}
-
-// "\\server\share" at the start of a path with no mapping, for the message.
-std::string_view ShareOf(std::string_view path, const CodePage& code_page) {
-  const std::size_t server_end = FindSeparator(path, 2, code_page);
-  if (server_end == std::string_view::npos) return path;
-  return path.substr(0, FindSeparator(path, server_end + 1, code_page));
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const cha
     if (HasPrefix(path, prefix, *byte_rules_)) return Start{local, path.substr(prefix.size())};
 
   const bool drive = HasDrive(path);
-  const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  const bool share = IsSharePath(path);
   if (drive || share) {
     const std::string_view what = drive ? path.substr(0, 2) : ShareOf(path, *byte_rules_);
     return Error{.kind = Error::Kind::NotFound,

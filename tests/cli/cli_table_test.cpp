@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/outcome_terms.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
@@ -173,6 +174,21 @@ void ExpectAsDocumented(const json& j, int code) {
   ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << j["outcome"];
   EXPECT_EQ(outcome->second.first, code) << j["outcome"];
   EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << j["outcome"];
+}
+
+// Every outcome of the core has its name documented, for the mode it ends: the README's table
+// is where the names are pinned, so a renamed value breaks scripts only with the README.
+TEST(CliTableTest, CoreOutcomesAreDocumented) {
+  const Schema& schema = ReadmeSchema();
+  auto expect_documented = [&](const char* name, const char* mode) {
+    auto outcome = schema.outcomes.find(name);
+    ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << name;
+    EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << name;
+  };
+  for (int i = 0; i <= static_cast<int>(RunOutcome::Stopped); ++i)
+    expect_documented(OutcomeName(static_cast<RunOutcome>(i)), "convert");
+  for (int i = 0; i <= static_cast<int>(RevertOutcome::Stopped); ++i)
+    expect_documented(RevertOutcomeName(static_cast<RevertOutcome>(i)), "revert");
 }
 
 // What a folder holds before a row runs.
@@ -543,10 +559,11 @@ TEST(CliTableTest, EveryRow) {
       // Every message is in the object, and on standard error, which carries them beside it.
       // A run that exits other than 0 says why, in a message; a dry run shows none, and its
       // copies that would not be made are rows of its plan.
-      if (j["outcome"] == "dry_run_copies_not_made")
+      if (j["outcome"] == "dry_run_copies_not_made") {
         EXPECT_FALSE(j["copy_problems"].empty());
-      else if (ran.code != 0)
+      } else if (ran.code != 0) {
         EXPECT_FALSE(j["messages"].empty());
+      }
       for (const json& message : j["messages"])
         EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
       if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")

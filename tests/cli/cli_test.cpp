@@ -228,11 +228,16 @@ TEST_F(CliTest, ARootedPathIsFollowedOnlyWhereMapped) {
     std::string file_path;  // u001's FilePath
     std::string map;        // the --map option, or ""
     int code;
-    const char* copy;  // the copy made under f/, or nullptr
+    const char* copy;                    // the copy made under f/, or nullptr
+    const char* hint = "--map \\:=DIR";  // the option the run suggests where nothing is copied
   } cases[] = {
       {"backslashes, not mapped", "\\shared.kvt", "", 5, nullptr},
       {"the folder's own full path, not mapped", data + "/shared.kvt", "", 5, nullptr},
       {"mapped", "\\shared.kvt", "--map '\\:=" + data + "'", 0, "f/u001.kvt"},
+      // A share is named as the file system names what no prefix maps, either separator.
+      {"a share in forward slashes, not mapped", "//srv/share/shared.kvt", "", 5, nullptr,
+       "--map //srv/share:=DIR"},
+      {"a server without a share, not mapped", "\\\\srv", "", 5, nullptr, "--map \\\\srv:=DIR"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +248,7 @@ TEST_F(CliTest, ARootedPathIsFollowedOnlyWhereMapped) {
     Ran r = Convert("--yes --copy-data " + c.map + " " + Folder());
     EXPECT_EQ(r.code, c.code) << r.out;
     if (!c.copy) {
-      EXPECT_NE(r.out.find("--map \\:=DIR"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(c.hint), std::string::npos) << r.out;
       EXPECT_FALSE(std::filesystem::exists(dir.root() / "f/u001.kvt"));
       EXPECT_EQ(dir.Read("u001.ini"), "[u001]\r\nFilePath=" + c.file_path + "\r\n");
     } else {

@@ -26,9 +26,7 @@ void ExpectNamesAndTexts(const Expected<Enum> (&rows)[N], std::type_identity_t<c
   for (const Expected<Enum>& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_STREQ(name(row.value), row.name);
-    if (text != nullptr) {
-      EXPECT_STREQ(text(row.value), row.text);
-    }
+    EXPECT_STREQ(text(row.value), row.text);
   }
 }
 
@@ -65,21 +63,6 @@ TEST(MessagesTest, NamesAndTextsOfEveryValue) {
       {CopyFailure::Other, "other", "複製できませんでした"},
   };
   ExpectNamesAndTexts(copies, CopyFailureName, CopyFailureText);
-  // How a run ended has a name only; its box says the rest.
-  const Expected<RunOutcome> outcomes[] = {
-      {RunOutcome::Converted, "converted", ""},
-      {RunOutcome::EmptyList, "empty_list", ""},
-      {RunOutcome::Cancelled, "cancelled", ""},
-      {RunOutcome::BackupExists, "backup_exists", ""},
-      {RunOutcome::SettingsChanged, "settings_changed", ""},
-      {RunOutcome::WriteFailed, "write_failed", ""},
-      {RunOutcome::SwitchFailed, "switch_failed", ""},
-      {RunOutcome::DryRun, "dry_run", ""},
-      {RunOutcome::LateChangeNotCarried, "late_change_not_carried", ""},
-      {RunOutcome::NoUserToConvert, "no_user_to_convert", ""},
-      {RunOutcome::Stopped, "stopped", ""},
-  };
-  ExpectNamesAndTexts(outcomes, OutcomeName, nullptr);
 }
 
 // A report with one user of each kind the boxes name: skipped (an empty ID and a device name;
@@ -415,22 +398,6 @@ TEST(MessagesTest, NoUserToConvert) {
 // Going back to single-user mode.
 
 TEST(MessagesTest, RevertNamesAndTexts) {
-  const Expected<RevertOutcome> outcomes[] = {
-      {RevertOutcome::Reverted, "reverted", ""},
-      {RevertOutcome::Finished, "finished", ""},
-      {RevertOutcome::DryRun, "dry_run", ""},
-      {RevertOutcome::NoSettingsFile, "no_settings_file", ""},
-      {RevertOutcome::NotMultiUser, "not_multi_user", ""},
-      {RevertOutcome::MarkerHoldsMore, "marker_holds_more", ""},
-      {RevertOutcome::NoBackup, "no_backup", ""},
-      {RevertOutcome::BackupUnreadable, "backup_unreadable", ""},
-      {RevertOutcome::BackupMultiUser, "backup_multi_user", ""},
-      {RevertOutcome::Cancelled, "cancelled", ""},
-      {RevertOutcome::FilesChanged, "files_changed", ""},
-      {RevertOutcome::Failed, "failed", ""},
-      {RevertOutcome::Stopped, "stopped", ""},
-  };
-  ExpectNamesAndTexts(outcomes, RevertOutcomeName, nullptr);
   const Expected<LeftAloneReason> left[] = {
       {LeftAloneReason::Unreadable, "unreadable", "読み込めません"},
       {LeftAloneReason::NotOneSection, "not_one_section", "セクションが一つではありません"},

@@ -1,6 +1,6 @@
 // A file system held in memory, for running whole conversions fast: names are found as
-// Windows finds them (either separator, ASCII letters in any case, a double-byte character's
-// trail byte never folded), every folder exists, and a barrier has nothing to do.
+// Windows finds them (either separator, letter case folded by FoldCaseKey as both real back
+// ends fold it), every folder exists, and a barrier has nothing to do.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/path_rules.h"
+#include "platform/text.h"
 
 namespace q4t::fuzz {
 
@@ -21,7 +22,7 @@ class MemoryFileSystem : public FileSystem {
     std::string name;  // as first written
     std::string bytes;
   };
-  std::map<std::string, File> files;  // by Key(name)
+  std::map<std::u16string, File> files;  // by Key(name)
 
   void Put(const std::string& name, std::string bytes) { files[Key(name)] = {name, std::move(bytes)}; }
   const std::string* Get(const std::string& name) const {
@@ -43,7 +44,7 @@ class MemoryFileSystem : public FileSystem {
   Result<std::vector<std::string>> ListFiles(const std::string& folder,
                                              std::vector<std::string>* = nullptr) override {
     std::vector<std::string> names;
-    const std::string key = Key(folder);
+    const std::u16string key = Key(folder);
     for (const auto& [file_key, file] : files) {
       std::size_t cut = FindLastSeparator(file.name, code_page_);
       std::string dir = cut == std::string::npos ? "" : file.name.substr(0, cut + 1);
@@ -92,19 +93,12 @@ class MemoryFileSystem : public FileSystem {
   Status Barrier(const std::string&) override { return Status::Ok(); }
 
  private:
-  std::string Key(const std::string& name) const {
-    std::string key;
-    for (std::size_t i = 0; i < name.size(); i += code_page_.CharLength(name, i)) {
-      if (code_page_.CharLength(name, i) == 2) {
-        key += name.substr(i, 2);
-        continue;
-      }
-      char c = name[i];
-      if (c == '/') c = '\\';
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      key += c;
-    }
-    return key;
+  // Either separator, then the letter case folded as the real back ends fold it.
+  std::u16string Key(const std::string& name) const {
+    std::string path = name;
+    for (std::size_t i = 0; i < path.size(); i += code_page_.CharLength(path, i))
+      if (path[i] == '/') path[i] = '\\';
+    return FoldCaseKey(path, code_page_.id());
   }
   static Error Missing(const char* operation, const std::string& path) {
     return Error{.kind = Error::Kind::NotFound, .operation = operation, .path = path, .detail = "not found"};
