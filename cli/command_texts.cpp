@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "conversion/message_texts.h"
+
 namespace q4t::cli {
 
 namespace {
@@ -164,19 +166,7 @@ static_assert(InOrder() && std::size(kTexts) == 1 + static_cast<std::size_t>(Cli
 
 std::string Say(Language language, CliText id, std::initializer_list<std::string> args) {
   const Row& row = kTexts[static_cast<std::size_t>(id)];
-  const std::string text = language == Language::Japanese ? row.ja : row.en;
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' &&
-        text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) out += *(args.begin() + n);
-      i += 2;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
+  return FillIn(language == Language::Japanese ? row.ja : row.en, args);
 }
 
 }  // namespace q4t::cli

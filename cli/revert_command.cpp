@@ -52,7 +52,7 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
         result.outcome = "folder_not_writable";
         result.exit_code = kAborted;
       } else {
-        reporter.Print(RevertDryRunText(r, code_page.id()));
+        reporter.Print(RevertDryRunText(r, code_page.id(), reporter.language()));
       }
       break;
     case RevertOutcome::Cancelled:

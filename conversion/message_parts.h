@@ -6,6 +6,8 @@
 #include <string>
 
 #include "conversion/installation_names.h"
+#include "conversion/language.h"
+#include "conversion/message_texts.h"
 #include "platform/result.h"
 #include "platform/text.h"
 
@@ -20,8 +22,8 @@ inline std::string ForDisplay(const std::string& ansi, unsigned code_page) {
 }
 
 // A user ID for display; an empty one is named as such.
-inline std::string UserForDisplay(const std::string& user_id, unsigned code_page) {
-  return user_id.empty() ? std::string("(空)") : ForDisplay(user_id, code_page);
+inline std::string UserForDisplay(const std::string& user_id, unsigned code_page, Language language) {
+  return user_id.empty() ? Say(language, MessageText::EmptyUserId) : ForDisplay(user_id, code_page);
 }
 
 // "C:\K\u001.ini (the system's text)": where an operation failed, and why.
@@ -33,7 +35,8 @@ inline std::string PathAndDetail(const Error& error, unsigned code_page) {
 // Lines of a list, cut to `limit` entries with the number of the rest, so a box stays on screen.
 // `line` answers an empty text for an item that takes no line.
 template <class Items, class Line>
-std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
+std::string Lines(Language language, const Items& items, Line line, std::size_t limit = 20) {
+  const std::string bullet = Say(language, MessageText::ListBullet);
   std::string out;
   std::size_t shown = 0, total = 0;
   for (const auto& item : items) {
@@ -41,11 +44,11 @@ std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
     if (text.empty()) continue;
     ++total;
     if (shown < limit) {
-      out += "\n・" + text;
+      out += bullet + text;
       ++shown;
     }
   }
-  if (total > shown) out += "\n・ほか " + std::to_string(total - shown) + " 件";
+  if (total > shown) out += Say(language, MessageText::ListMore, {std::to_string(total - shown)});
   return out;
 }
 

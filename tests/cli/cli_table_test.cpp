@@ -269,7 +269,7 @@ std::vector<Row> Rows() {
        Empty,
        "--yes {F}",
        1,
-       {kNoUser, "There is no \"{F}" + sep + "KumoTaba.ini\""},
+       {"No settings file", "There is no \"{F}" + sep + "KumoTaba.ini\""},
        {},
        false,
        Input::None,

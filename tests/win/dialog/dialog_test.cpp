@@ -37,10 +37,10 @@ const std::wstring kExitCaption = L"終了";
 const std::wstring kLabel = L"現在利用中のユーザ : ";
 const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
 
-const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage().text);
+const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage(q4t::Language::Japanese).text);
 const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
 const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932).text);
-const std::wstring kNotConverted = Wide(q4t::EmptyListMessage().text);
+const std::wstring kNotConverted = Wide(q4t::EmptyListMessage(q4t::Language::Japanese).text);
 
 // Two users sharing one data file, written as KumoTaba writes it.
 std::string TwoUsers(const Installation& inst) {
@@ -129,9 +129,9 @@ void MakeDeepFolder(Installation& inst) {
   inst.MoveProgramTo(deep);
 }
 
-const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile));
-const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser));
-const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers));
+const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile, q4t::Language::Japanese));
+const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser, q4t::Language::Japanese));
+const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers, q4t::Language::Japanese));
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, UnavailableState,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                           MakeDeepFolder(inst);
                           inst.Settings(Ini({"[u001]", "a=1"}));
                         },
-                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong))}),
+                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong, q4t::Language::Japanese))}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -905,7 +905,7 @@ TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::BackupExistsMessage().text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -920,7 +920,7 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   const FolderContents before = Snapshot(inst.folder.path());
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::SettingsChangedMessage().text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
