@@ -38,6 +38,8 @@ enum class CliText {
   Question,
   NoBackupToRevert,
   NotMultiUser,
+  MarkerHoldsMore,
+  BackupMultiUser,
   MapHint,
   OwnDataFile,
   Reading,

@@ -23,7 +23,8 @@ class Reporter {
   void Tell(CliText id, std::initializer_list<std::string> args = {}, bool error = false) {
     Tell(Say(language_, id, args), error);
   }
-  // Text that is no message of its own: a plan, a question, progress (not in "messages").
+  // Text shown as it is, line breaks included: a dry run's plan, the usage, the version. It
+  // is in "messages" too, without its last line break. A question and progress are neither.
   void Print(const std::string& text);
   const std::vector<std::string>& messages() const { return messages_; }
 
