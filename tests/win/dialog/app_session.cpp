@@ -12,9 +12,21 @@ std::unique_ptr<AppSession> AppSession::Start(const std::wstring& exe, const std
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring command = L"\"" + exe + L"\"";
-  if (!::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, current_dir.c_str(),
-                        &startup, &session->process_)) {
-    *error = "CreateProcess failed with error " + std::to_string(::GetLastError());
+  // Under a busy wineserver a start now and then fails with ERROR_INTERNAL_ERROR before the
+  // program runs a line of its own; that says nothing about the program, so it is tried again.
+  DWORD failure = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, current_dir.c_str(),
+                         &startup, &session->process_)) {
+      failure = ERROR_SUCCESS;
+      break;
+    }
+    failure = ::GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR) break;
+    ::Sleep(1000);
+  }
+  if (failure != ERROR_SUCCESS) {
+    *error = "CreateProcess failed with error " + std::to_string(failure);
     return nullptr;
   }
   session->thread_id_ = session->process_.dwThreadId;
