@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
@@ -498,22 +502,49 @@ std::vector<Row> Rows() {
 }
 
 // Shown as they are in either language: the sample's Japanese IDs and a FilePath in code page
-// 932, and the texts of a failure's cause that stand where the system's own would (an Error's
+// 932, and the causes of failures that stand where the system's own text would (an Error's
 // detail, which POSIX gives in English).
 const char* const kData[] = {"共有",
                              "データ.kvt",
                              "山田",
                              "表示係",
-                             "No such file or directory",
-                             "Not a directory",
-                             "Is a directory",
-                             "Permission denied",
                              "a folder has this name; move it away",
                              "no local folder is mapped to"};
+
+// The system's own texts for the failures the rows meet, asked of the same platform functions
+// the program asks: a Windows in Japanese gives them in Japanese whatever the program's
+// language.
+const std::vector<std::string>& SystemTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> found;
+    TempFolder t;
+    t.Write("file", "x");
+    std::filesystem::create_directories(t.root() / "dir");
+    for (const char* name : {"missing", "file"}) {
+      std::string why;
+      if (!ChangeDirectory(t.Path(name), why)) found.push_back(why);
+    }
+    auto fs = OpenSystemFileSystem(FileSystemOptions{});
+    if (auto read = fs->ReadFile(t.Path("dir")); !read) found.push_back(read.error().detail);
+#ifdef _WIN32
+    int held = -1;
+    if (_sopen_s(&held, t.Path("file").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD) == 0) {
+      if (auto read = fs->ReadFile(t.Path("file")); !read) found.push_back(read.error().detail);
+      _close(held);
+    }
+#else
+    for (int code : {ENOENT, ENOTDIR, EISDIR, EACCES}) found.push_back(std::strerror(code));
+#endif
+    std::erase(found, std::string());
+    return found;
+  }();
+  return texts;
+}
 
 std::string WithoutData(std::string said, const std::string& folder) {
   said = Replace(said, folder, "");
   for (const char* data : kData) said = Replace(said, data, "");
+  for (const std::string& text : SystemTexts()) said = Replace(said, text, "");
   return said;
 }
 
@@ -542,6 +573,7 @@ std::string FirstEnglish(const std::string& text) {
 }
 
 TEST(CliTableTest, EveryRow) {
+  ASSERT_FALSE(SystemTexts().empty());
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
     // No terminal to type into, and no second user, under Wine.
