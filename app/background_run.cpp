@@ -5,31 +5,25 @@ q4t::Answer RunFrontEnd::Show(const q4t::Message& message) {
   in_box_ = true;
   // Sent, not posted: the run waits for the answer, as it would on one thread.
   ::SendMessageW(dialog_, WM_Q4T_SHOW_BOX, 0, reinterpret_cast<LPARAM>(&request));
-  if ((message.id == q4t::MessageId::Confirm || message.id == q4t::MessageId::RevertConfirm) &&
-      request.answer == q4t::Answer::Ok)
-    confirmed_ = true;
   quiet_since_ = ::GetTickCount();
   in_box_ = false;
   return request.answer;
 }
 
-void RunFrontEnd::Progress(int done, int total) {
+void RunFrontEnd::Progress(q4t::ProgressPhase phase, int done, int total) {
   total_ = total;
   done_ = done;
+  phase_ = phase;
 }
 
 RunProgress RunFrontEnd::progress() const {
   RunProgress p;
   p.done = done_.load();
   p.total = total_.load();
-  // Before the confirmation only a revert reports progress: it reads every user's file. After
-  // it, the users are converted one by one, and the flush and the switch follow the last.
-  if (!confirmed_.load()) {
-    p.phase = RunProgress::Phase::Reading;
-  } else if (p.done < p.total) {
-    p.phase = RunProgress::Phase::Converting;
-  } else {
-    p.phase = RunProgress::Phase::Switching;
+  switch (phase_.load()) {
+    case q4t::ProgressPhase::Reading: p.phase = RunProgress::Phase::Reading; break;
+    case q4t::ProgressPhase::Writing: p.phase = RunProgress::Phase::Converting; break;
+    case q4t::ProgressPhase::Switching: p.phase = RunProgress::Phase::Switching; break;
   }
   return p;
 }

@@ -40,7 +40,7 @@ class RunFrontEnd final : public q4t::FrontEnd {
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
   bool CopyDataChecked() override { return copy_data_; }
   q4t::Answer Show(const q4t::Message& message) override;
-  void Progress(int done, int total) override;
+  void Progress(q4t::ProgressPhase phase, int done, int total) override;
 
   RunProgress progress() const;
   // Whether a box of the run is up; the time (GetTickCount) the last one went, or the run began.
@@ -51,7 +51,7 @@ class RunFrontEnd final : public q4t::FrontEnd {
   HWND dialog_;
   const std::vector<std::string> users_;
   const bool copy_data_;
-  std::atomic<bool> confirmed_{false};  // the confirmation was answered with OK
+  std::atomic<q4t::ProgressPhase> phase_{q4t::ProgressPhase::Reading};
   std::atomic<int> done_{0};
   std::atomic<int> total_{0};
   std::atomic<bool> in_box_{false};

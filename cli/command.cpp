@@ -82,14 +82,15 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     command.outcome = std::move(outcome);
     command.exit_code = code;
     command.messages = reporter.messages();
+    reporter.ClearProgress();
     if (o.json)
       WriteJsonReport(command, code_page, [&](std::string_view piece) { host.Write(Stream::Out, piece); });
     return code;
   };
 
   if (!parsed.error.empty()) {
-    reporter.Tell(parsed.error, true);
-    reporter.Tell(CliText::UsageHint, {}, true);
+    reporter.Tell(parsed.error);
+    reporter.Tell(CliText::UsageHint);
     return finish("usage_error", kUsage);
   }
   // With --json the object stays alone on standard output: the text goes beside it.
@@ -101,9 +102,11 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     reporter.Print("q4t-convert " Q4T_VERSION "\n");
     return finish("version", kConverted);
   }
+  // UTF-16 is no code page of bytes: such a file is read by its byte-order mark, or not at all.
+  const bool utf16 = code_page == 1200 || code_page == 1201;
   auto page = CodePage::Get(code_page);
-  if (!page) {
-    reporter.Tell(CliText::BadCodePage, {std::to_string(code_page)}, true);
+  if (utf16 || !page) {
+    reporter.Tell(utf16 ? CliText::Utf16CodePage : CliText::BadCodePage, {std::to_string(code_page)});
     code_page = CodePage::Japanese().id();  // for the report's names; none is read
     return finish("usage_error", kUsage);
   }
@@ -111,7 +114,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   for (auto& [prefix, dir] : o.maps) {
     auto full = host.FullFolderPath(dir);
     if (!full) {
-      reporter.Tell(CliText::MapFolderMissing, {prefix, ArgForDisplay(dir)}, true);
+      reporter.Tell(CliText::MapFolderMissing, {prefix, ArgForDisplay(dir)});
       return finish("usage_error", kUsage);
     }
     dir = *full;
@@ -145,6 +148,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   if (probe.state == SettingsState::NoSettingsFile) {
     if (auto why_unreadable = WhySettingsUnreadable(fs)) {
       reporter.Tell(CliText::SettingsUnreadable, {command.settings_file, *why_unreadable});
+      command.probe = nullptr;  // the state is not known: the file was not read
       return finish("settings_unreadable", kAborted);
     }
   }
@@ -160,7 +164,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   RunReport report = RunConversion(fs, probe, *page, ui, RunOptions{o.dry_run, o.code_page != 0});
   command.run = &report;
   if (ui.no_terminal) {
-    reporter.Tell(CliText::NoTerminal, {}, true);
+    reporter.Tell(CliText::NoTerminal);
     return finish("no_terminal", kUsage);
   }
   switch (report.outcome) {

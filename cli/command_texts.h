@@ -22,6 +22,7 @@ enum class CliText {
   BadMap,
   MapFolderMissing,
   BadCodePage,
+  Utf16CodePage,
   FolderMissing,
   NoSettingsFile,
   SettingsUnreadable,
@@ -49,7 +50,8 @@ enum class CliText {
   Help,
 };
 
-// The text of `id` in `language`, with "{1}", "{2}", ... replaced by `args` in order.
+// The text of `id` in `language`, with "{1}", "{2}", ... replaced by `args` in order, and
+// "{2|one|many}" by the form for argument 2 (English counts: "1 user", "2 users").
 std::string Say(Language language, CliText id, std::initializer_list<std::string> args = {});
 
 }  // namespace q4t::cli

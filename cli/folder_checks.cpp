@@ -51,7 +51,7 @@ void TellAboutDataFiles(Reporter& reporter, const RunReport& report, unsigned co
   auto show = [code_page](const std::string& s) { return AnsiToUtf8ForDisplay(s, code_page); };
   for (const WrittenUser& u : report.converted)
     if (!u.own_data_file.empty())
-      reporter.Tell(CliText::OwnDataFile, {show(u.user_id), show(u.own_data_file)});
+      reporter.Tell(CliText::OwnDataFile, {show(u.user_id), show(u.own_data_file)}, Stream::Out);
 #ifndef _WIN32
   for (const CopyProblem& p : report.copy_problems) {
     if (p.reason != CopyFailure::SourceMissing) continue;

@@ -36,16 +36,25 @@ int ExitCodeOf(RevertOutcome outcome) {
 RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSystem& fs,
                                      const CodePage& code_page, Reporter& reporter,
                                      const std::string& folder) {
+  RevertCommandResult result;
+  const std::string settings_file = InFolder(folder, kSettingsFileName);
+  // A settings file that is there but cannot be read is said to be so, and only that: the run
+  // would take it for none.
+  if (!fs.CanOpenForReading(kSettingsFileName)) {
+    if (auto why = WhySettingsUnreadable(fs)) {
+      reporter.Tell(CliText::SettingsUnreadable, {settings_file, *why});
+      result.outcome = "settings_unreadable";
+      result.exit_code = kAborted;
+      return result;
+    }
+  }
   // A confirmation with no terminal to answer it and no --yes is a usage error, as it is for a
   // conversion; refusals before it still say what they are.
   TerminalFrontEnd ui(host, {}, code_page.id(), false, o.yes, host.StdinIsTerminal(), reporter, folder);
-  ui.SetProgressLabel(CliText::ReadingUsers);
-  RevertCommandResult result;
   result.report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
   const RevertReport& r = result.report;
   result.outcome = RevertOutcomeName(r.outcome);
   result.exit_code = ExitCodeOf(r.outcome);
-  const std::string settings_file = InFolder(folder, kSettingsFileName);
   switch (r.outcome) {
     case RevertOutcome::DryRun:
       if (!FolderTakesNewFiles(host, reporter, folder)) {
@@ -57,22 +66,14 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
       break;
     case RevertOutcome::Cancelled:
       if (ui.no_terminal) {
-        reporter.Tell(CliText::NoTerminal, {}, true);
+        reporter.Tell(CliText::NoTerminal);
         result.outcome = "no_terminal";
         result.exit_code = kUsage;
       } else {
         reporter.Tell(CliText::Cancelled);
       }
       break;
-    case RevertOutcome::NoSettingsFile:
-      if (auto why = WhySettingsUnreadable(fs)) {
-        reporter.Tell(CliText::SettingsUnreadable, {settings_file, *why});
-        result.outcome = "settings_unreadable";
-        result.exit_code = kAborted;
-      } else {
-        reporter.Tell(CliText::NoSettingsFile, {settings_file});
-      }
-      break;
+    case RevertOutcome::NoSettingsFile: reporter.Tell(CliText::NoSettingsFile, {settings_file}); break;
     case RevertOutcome::NotMultiUser: reporter.Tell(CliText::NotMultiUser, {settings_file}); break;
     case RevertOutcome::Stopped: reporter.Tell(CliText::StoppedNothingChanged); break;
     case RevertOutcome::NoBackup:

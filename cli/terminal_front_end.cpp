@@ -29,23 +29,26 @@ TerminalFrontEnd::TerminalFrontEnd(CommandHost& host, std::vector<std::string> u
       folder_(std::move(folder)),
       progress_to_terminal_(host.IsTerminal(Stream::Err)) {}
 
+namespace {
+
+// The result of a run goes to standard output; every other box (a refusal, a failure, the
+// confirmation before its question) to standard error.
+Stream StreamOf(MessageId id) {
+  return id == MessageId::Done || id == MessageId::Reverted ? Stream::Out : Stream::Err;
+}
+
+}  // namespace
+
 Answer TerminalFrontEnd::Show(const Message& message) {
   // Without a terminal the question cannot be asked, so neither is it shown.
   if (message.buttons == BoxButtons::OkCancel && !assume_yes_ && !can_ask_) {
     no_terminal = true;
     return Answer::Cancel;
   }
-  if (message.id == MessageId::Stopped && progress_to_terminal_) {
-    // The terminal echoed Ctrl+C as "^C" where the cursor stood: written over, so that the
-    // progress line ends with its count and no line holds a bare "^C".
-    host_.Write(Stream::Err, progress_shown_ ? "\r" + progress_line_ + "   \n" : std::string("\r   \r"));
-    progress_shown_ = false;
-  }
-  if (progress_shown_) {
-    host_.Write(Stream::Err, "\n");
-    progress_shown_ = false;
-  }
-  reporter_.Tell(message.text);
+  // The terminal echoed Ctrl+C as "^C" where the cursor stood: cleared with the progress line,
+  // so that no line holds a bare "^C".
+  if (message.id == MessageId::Stopped && progress_to_terminal_) reporter_.ClearProgress(3);
+  reporter_.Tell(message.text, StreamOf(message.id));
   if (message.buttons != BoxButtons::OkCancel) return Answer::Ok;
   if (assume_yes_) return Answer::Ok;
   host_.Write(Stream::Err, Say(reporter_.language(), CliText::Question));
@@ -54,7 +57,14 @@ Answer TerminalFrontEnd::Show(const Message& message) {
   std::string line;
   const bool answered = host_.ReadTerminalLine(line);
   host_.WatchStopRequests(true);
-  if (!answered) return Answer::Cancel;
+  if (!answered) {
+#ifndef _WIN32
+    // End of input (Ctrl+D) leaves the cursor after the question: what follows starts a line.
+    // (A Windows console ends input with Ctrl+Z and Enter, whose line end it echoes.)
+    host_.Write(Stream::Err, "\n");
+#endif
+    return Answer::Cancel;
+  }
   return (line == "y" || line == "Y" || line == "yes" || line == "はい") ? Answer::Ok : Answer::Cancel;
 }
 
@@ -64,15 +74,19 @@ void TerminalFrontEnd::Planned(int to_convert, int not_converted) {
                  {folder_, std::to_string(to_convert), std::to_string(not_converted)});
 }
 
-void TerminalFrontEnd::Progress(int done, int total) {
-  if (total < 200 || !progress_to_terminal_) return;
-  if (done % 100 != 0 && done != total) return;
-  progress_line_ =
-      Say(reporter_.language(), progress_label_) + " " + std::to_string(done) + " / " + std::to_string(total);
-  host_.Write(Stream::Err, "\r" + progress_line_);
-  progress_shown_ = done != total;
-  // What follows the last user (the switch) takes a moment of its own on a large run.
-  if (done == total) host_.Write(Stream::Err, "\n" + Say(reporter_.language(), CliText::Switching) + "\n");
+void TerminalFrontEnd::Progress(ProgressPhase phase, int done, int total) {
+  if (!progress_to_terminal_) return;
+  if (phase == ProgressPhase::Switching) {
+    // Only a run large enough to have shown its count takes a moment to switch.
+    if (counted_) reporter_.ShowProgress(Say(reporter_.language(), CliText::Switching));
+    return;
+  }
+  if (total < 200) return;
+  if (done == 0 || (done % 100 != 0 && done != total)) return;  // every hundred, and the last
+  counted_ = true;
+  const CliText label = phase == ProgressPhase::Reading ? CliText::ReadingUsers : CliText::Converting;
+  reporter_.ShowProgress(Say(reporter_.language(), label) + " " + std::to_string(done) + " / " +
+                         std::to_string(total));
 }
 
 }  // namespace q4t::cli

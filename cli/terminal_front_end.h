@@ -26,10 +26,8 @@ class TerminalFrontEnd : public FrontEnd {
   Language TextLanguage() override { return reporter_.language(); }
   Answer Show(const Message& message) override;
   void Planned(int to_convert, int not_converted) override;
-  void Progress(int done, int total) override;
+  void Progress(ProgressPhase phase, int done, int total) override;
   bool StopRequested() override { return host_.StopRequested(); }
-  // The word in front of the progress count (CliText::Converting unless set).
-  void SetProgressLabel(CliText label) { progress_label_ = label; }
 
   bool no_terminal = false;  // a confirmation was due and nobody could answer it
 
@@ -42,9 +40,7 @@ class TerminalFrontEnd : public FrontEnd {
   Reporter& reporter_;
   std::string folder_;
   bool progress_to_terminal_;
-  bool progress_shown_ = false;
-  std::string progress_line_;  // the progress line as last written
-  CliText progress_label_ = CliText::Converting;
+  bool counted_ = false;  // a progress count was shown
 };
 
 // The users in the order the dialog's sorted list holds them.

@@ -306,10 +306,11 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   report.copy_problems.clear();  // the run says which copies it did not make
 
   int done = 0;
+  ui.Progress(ProgressPhase::Writing, done, static_cast<int>(users.size()));
   for (const std::string& id : users) {
     if (ui.StopRequested()) break;
     ConvertOne(context, id, ui.CopyDataChecked(), false, report);
-    ui.Progress(++done, static_cast<int>(users.size()));
+    ui.Progress(ProgressPhase::Writing, ++done, static_cast<int>(users.size()));
   }
   if (!report.write_errors.empty()) {
     ui.Show(WriteFailedMessage(report, code_page.id(), ui.TextLanguage()));
@@ -317,6 +318,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   }
   if (ui.StopRequested()) return stopped();
 
+  ui.Progress(ProgressPhase::Switching, done, static_cast<int>(users.size()));
   SwitchResult switched = SwitchSettings(context, report.resumed_switch);
   switch (switched.outcome) {
     case SwitchResult::Outcome::Switched:

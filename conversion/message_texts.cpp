@@ -287,13 +287,25 @@ static_assert(InOrder() &&
 }  // namespace
 
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string> args) {
+  auto arg = [&](char digit) -> std::string {
+    const std::size_t n = static_cast<std::size_t>(digit - '1');
+    return n < args.size() ? *(args.begin() + n) : std::string();
+  };
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '1' &&
-        pattern[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
-      if (n < args.size()) out += *(args.begin() + n);
+    const bool digit =
+        pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9';
+    if (digit && pattern[i + 2] == '}') {
+      out += arg(pattern[i + 1]);
       i += 2;
+      continue;
+    }
+    // "{2|file was|files were}": the first form when argument 2 is 1, else the second.
+    const std::size_t bar = digit && pattern[i + 2] == '|' ? pattern.find('|', i + 3) : std::string_view::npos;
+    const std::size_t end = bar == std::string_view::npos ? bar : pattern.find('}', bar);
+    if (end != std::string_view::npos) {
+      out += arg(pattern[i + 1]) == "1" ? pattern.substr(i + 3, bar - i - 3) : pattern.substr(bar + 1, end - bar - 1);
+      i = end;
       continue;
     }
     out += pattern[i];

@@ -104,8 +104,9 @@ enum class MessageText {
   RevertDryRunStaying,
 };
 
-// `pattern` with "{1}", "{2}", ... replaced by `args` in order. What an argument holds (an ID,
-// a path) is put in as it is and never read for "{n}" itself.
+// `pattern` with "{1}", "{2}", ... replaced by `args` in order, and "{2|one form|other form}"
+// by the first form when argument 2 is "1", else the second (English counts). What an argument
+// holds (an ID, a path) is put in as it is and never read for "{n}" itself.
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string> args);
 
 // The text of `id` in `language`, filled in with `args`.

@@ -36,6 +36,13 @@ enum class MessageId {
   Stopped,             // a stop was requested: nothing switched (what was written, what to do)
 };
 
+// What a run is doing when it reports progress, so that a front end names it without guessing.
+enum class ProgressPhase {
+  Reading,    // each user's files read before the confirmation (a revert)
+  Writing,    // each user's files written after it (a conversion)
+  Switching,  // the flush and the switch: one call before them, with the last count
+};
+
 struct Message {
   MessageId id;
   std::string text;  // UTF-8; "\n" is a line break
@@ -57,8 +64,9 @@ class FrontEnd {
   virtual bool CopyDataChecked() = 0;
   // Shows a box owned by the dialog with the caption "Q4T" and returns the answer.
   virtual Answer Show(const Message& message) = 0;
-  // Called after each user; the command line shows a progress line, the dialog nothing.
-  virtual void Progress(int /*done*/, int /*total*/) {}
+  // Called after each user read or written, and once before the switch; the command line
+  // shows a progress line, the dialog the text of its button.
+  virtual void Progress(ProgressPhase /*phase*/, int /*done*/, int /*total*/) {}
   // Called before the confirmation with how many listed users will be converted and how many
   // not; the command line names them, the dialog's box is fixed.
   virtual void Planned(int /*to_convert*/, int /*not_converted*/) {}

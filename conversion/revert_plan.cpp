@@ -366,12 +366,12 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
   for (const std::string& id : users) {
     if (ui.StopRequested()) return plan;  // the run stops, and this plan is never used
     planner.PlanUserOfBackup(id, seen);
-    ui.Progress(++done, total);
+    ui.Progress(ProgressPhase::Reading, ++done, total);
   }
   for (const std::string& name : plan.others) {
     if (ui.StopRequested()) return plan;
     planner.PlanOtherFile(name, seen);
-    ui.Progress(++done, total);
+    ui.Progress(ProgressPhase::Reading, ++done, total);
   }
   std::vector<std::string> carried;
   for (const RevertedUser& u : report.reverted) carried.push_back(u.settings_file);
@@ -394,7 +394,7 @@ Status PlanSetAsideLeft(const ConversionContext& context, FrontEnd& ui, RevertRe
   FoldSet seen;
   for (const std::string& id : users) {
     planner.PlanUserOfBackup(id, seen);
-    ui.Progress(++done, total);
+    ui.Progress(ProgressPhase::Reading, ++done, total);
   }
   std::vector<std::string> carried;
   for (const RevertedUser& u : found.reverted)

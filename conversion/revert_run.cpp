@@ -72,6 +72,8 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
       if (Status s = fs.WriteFileReplace(settings_path, marker.SourceBytes()); !s)
         return failed(s.error(), true);
     }
+    const int users = static_cast<int>(marker.SectionNames().size());
+    ui.Progress(ProgressPhase::Switching, users, users);
     if (Status s = SetAsideFiles(fs, report.set_aside, SettingsFolder(settings_path, code_page)); !s)
       return failed(s.error(), true);
     if (Status s = FreeBackupName(fs, report.backup_path, kept->path, code_page); !s)
@@ -105,8 +107,10 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     return stop(RevertOutcome::Cancelled);
   if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
 
-  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File), report.set_aside,
-                                         [&] { return ChangedSincePlan(context, *plan); });
+  const int read = static_cast<int>(plan->backup_sections + plan->others.size());
+  ui.Progress(ProgressPhase::Switching, read, read);
+  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File),
+                                         report.set_aside, [&] { return ChangedSincePlan(context, *plan); });
   switch (result.outcome) {
     case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
     case RevertSwitchResult::Outcome::FilesChanged:

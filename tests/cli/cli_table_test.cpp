@@ -1,8 +1,9 @@
 // q4t-convert over the folders and answers a user meets: for each row, the exit code, the key
-// words of the message, and, with --json, exactly one JSON object whose fields agree with the
-// exit code and with the README's tables (the documented fields and the outcomes with their
-// exit codes). The folder is unchanged unless the row converts or reverts it. The same table
-// runs natively and, in the Windows build, under Wine.
+// words of the message in each language on the stream a script expects them on, no word of the
+// other language, and, with --json, exactly one JSON object whose fields agree with the exit
+// code and with the README's tables (the documented fields and the outcomes with their exit
+// codes). The folder is unchanged unless the row converts or reverts it. The same table runs
+// natively and, in the Windows build, under Wine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void WithBackup(const TempFolder& dir) {
   Sample(dir);
   dir.Write("f/KumoTaba.ini.old", "[earlier]\r\nName=x\r\n");
 }
+void OneUser(const TempFolder& dir) { dir.Write("f/KumoTaba.ini", "[u1]\r\nA=1\r\n"); }
 void Empty(const TempFolder& dir) { std::filesystem::create_directories(dir.root() / "f"); }
 void Missing(const TempFolder&) {}
 void AFile(const TempFolder& dir) { dir.Write("f", "not a folder"); }
@@ -216,11 +218,17 @@ void OnDriveK(const TempFolder& dir) {
   dir.Write("f/KumoTaba.ini", ini);
 }
 
+// The stream that carries a row's words without --json: standard output the plan and the
+// result, standard error every refusal, failure, warning and question. With --json standard
+// output holds the JSON object alone.
+enum class On { Out, Err };
+
 struct Row {
   const char* name;
   Setup setup;
   std::string args;  // "{F}" stands for the folder
   int code;
+  On on;  // where the words are
   // Each in the output ("{F}": the folder's full path), under LC_ALL=ja_JP.UTF-8 and LC_ALL=C.
   std::vector<std::string> ja{};
   std::vector<std::string> en{};
@@ -275,24 +283,28 @@ std::vector<Row> Rows() {
        Missing,
        "{F}",
        2,
+       On::Err,
        {"フォルダ \"{F}\" を開けません", "何も変更していません"},
        {"Cannot open the folder \"{F}\"", "Nothing was changed"}},
       {"a file as folder",
        AFile,
        "{F}",
        2,
+       On::Err,
        {"フォルダ \"{F}\" を開けません"},
        {"Cannot open the folder \"{F}\""}},
       {"settings file is a folder",
        SettingsIsAFolder,
        "--yes {F}",
        3,
+       On::Err,
        {settings + " を読めません", "もう一度実行してください"},
        {"Cannot read " + settings, "run again"}},
       {"settings file unreadable",
        SettingsDenied,
        "--yes {F}",
        3,
+       On::Err,
        {settings + " を読めません"},
        {"Cannot read " + settings},
        {"設定は有りません", "No settings file"},
@@ -304,12 +316,14 @@ std::vector<Row> Rows() {
        Empty,
        "--yes {F}",
        1,
+       On::Err,
        {"設定は有りません", settings + " がありません"},
        {"No settings file", "There is no " + settings}},
       {"dry run, backup present",
        WithBackup,
        "--dry-run {F}",
        3,
+       On::Err,
        {"\"KumoTaba.ini.old\"が既に存在します", "名前を変えるか別の場所に移して"},
        {"\"KumoTaba.ini.old\" exists already", "rename it or move it elsewhere"},
        {"変換の予定", "The conversion's plan"}},
@@ -317,6 +331,7 @@ std::vector<Row> Rows() {
        Sample,
        "--dry-run {F}",
        3,
+       On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
        {"Cannot create files in the folder \"{F}\""},
        {"変換の予定", "The conversion's plan"},
@@ -327,73 +342,90 @@ std::vector<Row> Rows() {
        Sample,
        "--dry-run --copy-data {F}",
        0,
+       On::Out,
        {"変換の予定", "山田 → 山田.ini", "CON (Windowsの予約名です)"},
        {"The conversion's plan", "山田 → 山田.ini", "not converted: CON (a name Windows reserves)"}},
       {"dry run, settings file looks like UTF-8",
        Utf8Sample,
        "--dry-run {F}",
        0,
+       On::Out,
        {"UTF-8で書かれているように見えます", "--codepage 65001"},
        {"looks like UTF-8", "--codepage 65001"}},
       {"backup present",
        WithBackup,
        "--yes {F}",
        3,
+       On::Err,
        {"\"KumoTaba.ini.old\"が既に存在します", backup + " の内容を確かめてから"},
        {"\"KumoTaba.ini.old\" exists already", "Check " + backup}},
       {"no user to convert",
        OnlyCon,
        "--yes {F}",
        1,
+       On::Err,
        {"変換できるユーザがいません", "CON : Windowsの予約名です"},
        {"No user in \"KumoTaba.ini\" can be converted", "CON : a name Windows reserves"}},
       {"per-user files cannot be written",
        PerUserNameTaken,
        "--yes {F}",
        3,
+       On::Err,
        {"次のファイルは書き込めません", "u001.ini"},
        {"These files cannot be written", "u001.ini"}},
       {"second run",
        Converted,
        "--yes {F}",
        1,
+       On::Err,
        {"既にマルチユーザモードに設定されています", "--revert"},
        {"Already in multi-user mode", "--revert"}},
       {"data file on an unmapped drive",
        OnDriveK,
        "--yes --copy-data {F}",
        5,
-       kWindows
-           ? std::vector<std::string>{"K:\\共有\\データ.kvt"}
-           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
-       kWindows ? std::vector<std::string>{"K:\\共有\\データ.kvt (the file to copy is missing)"}
-                : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" is on K:", "--map K:=DIR"},
+       On::Out,
+       {"次のデータファイルは複製できませんでした", "K:\\共有\\データ.kvt"},
+       {"These data files could not be copied",
+        "K:\\共有\\データ.kvt → K:\\共有\\u1.kvt (the file to copy is missing)"},
        {},
        true},
+      {"data file on an unmapped drive, the hint", OnDriveK, "--dry-run --copy-data {F}", 5, On::Err,
+       kWindows  // where drives are the system's own, no hint
+           ? std::vector<std::string>{}
+           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
+       kWindows ? std::vector<std::string>{}
+                : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" is on K:", "--map K:=DIR"}},
       {"dry run, data file on an unmapped drive",
        OnDriveK,
        "--dry-run --copy-data {F}",
        5,
+       On::Out,
        {"複製しない: u1 : K:\\共有\\データ.kvt (複製元のファイルがありません)"},
        {"no data copy: u1 : K:\\共有\\データ.kvt (the file to copy is missing)"}},
       {"map to a missing folder",
        Sample,
        "--map K:=/nonexistent-q4t {F}",
        2,
+       On::Err,
        {"--map K:", "\"/nonexistent-q4t\" がありません"},
        {"--map K:", "there is no folder \"/nonexistent-q4t\""}},
       {"data file already the user's own",
        Sample,
        "--dry-run --copy-data {F}",
        0,
+       On::Out,
        {"tanaka: データファイル \"data\\tanaka.kvt\" は既にこのユーザ専用のファイルです"},
        {"tanaka: the data file \"data\\tanaka.kvt\" is already this user's own file"}},
       {"answered no",
        Sample,
        "{F}",
        4,
-       {"キャンセルしました。何も変更していません"},
-       {"Cancelled. Nothing was changed"},
+       On::Err,
+       {"フォルダ \"{F}\": 5 人のユーザを変換します (1 人は変換しません)", "続行しますか? (y/N)",
+        "キャンセルしました。何も変更していません"},
+       {"Folder \"{F}\": 5 users to convert (1 not converted)", "Continue? (y/N)",
+        "Cancelled. Nothing was changed"},
        {},
        false,
        Input::No},
@@ -401,22 +433,40 @@ std::vector<Row> Rows() {
        Sample,
        "{F}",
        0,
-       {"フォルダ \"{F}\": 5 人のユーザを変換します", "変換は終了しました"},
-       {"Folder \"{F}\": 5 users to convert", "The conversion is finished"},
+       On::Out,
+       {"変換は終了しました"},
+       {"The conversion is finished"},
        {},
        true,
        Input::Yes},
+      {"one user",
+       OneUser,
+       "--yes {F}",
+       0,
+       On::Err,
+       {"\": 1 人のユーザを変換します (0 人は変換しません)。"},
+       {"\": 1 user to convert (0 not converted)."},
+       {},
+       true},
       {"no terminal",
        Sample,
        "{F}",
        2,
+       On::Err,
        {"確認のための端末がありません", "--yes"},
        {"no terminal to confirm on", "--yes"}},
-      {"-h", Sample, "-h", 0, {"使い方: q4t-convert", "--revert"}, {"Usage: q4t-convert", "--revert"}},
+      {"-h",
+       Sample,
+       "-h",
+       0,
+       On::Out,
+       {"使い方: q4t-convert", "--revert"},
+       {"Usage: q4t-convert", "--revert"}},
       {"unknown option",
        Sample,
        "--bogus {F}",
        2,
+       On::Err,
        {"不明なオプションです: --bogus", "q4t-convert --help"},
        {"unknown option: --bogus", "q4t-convert --help"},
        {"--copy-data"}},
@@ -424,36 +474,49 @@ std::vector<Row> Rows() {
        Sample,
        "--codepage 0 {F}",
        2,
+       On::Err,
        {"コードページ 0 は使えません", "932", "65001"},
        {"code page 0 cannot be used", "932", "65001"}},
       {"code page abc",
        Sample,
        "--codepage abc {F}",
        2,
+       On::Err,
        {"コードページ abc は使えません"},
        {"code page abc cannot be used"}},
       {"code page 12345",
        Sample,
        "--codepage 12345 {F}",
        2,
+       On::Err,
        {"コードページ 12345 は使えません"},
        {"code page 12345 cannot be used"}},
+      {"code page of UTF-16",
+       Sample,
+       "--codepage 1201 {F}",
+       2,
+       On::Err,
+       {"コードページ 1201 (UTF-16)", "バイト順マーク付き"},
+       {"code page 1201 (UTF-16)", "byte-order mark"}},
       {"revert without terminal",
        Converted,
        "--revert {F}",
        2,
+       On::Err,
        {"確認のための端末がありません"},
        {"no terminal to confirm on"}},
       {"revert of a single-user folder",
        Sample,
        "--revert --yes {F}",
        1,
+       On::Err,
        {"マルチユーザモードではありません", "--revert を付けずに"},
        {"Not in multi-user mode", "run without --revert"}},
       {"revert answered no",
        Converted,
        "--revert {F}",
        4,
+       On::Err,
        {"キャンセルしました"},
        {"Cancelled"},
        {},
@@ -463,20 +526,35 @@ std::vector<Row> Rows() {
        Converted,
        "--revert --dry-run {F}",
        0,
+       On::Out,
        {"切り戻しの予定", "u001 ← ", "変換前のまま: 山田 (ユーザごとの設定ファイルがありません)"},
        {"The revert's plan", "u001 ← ", "keeps the former settings: 山田 (no per-user file)"}},
       {"revert",
        Converted,
        "--revert --yes {F}",
        0,
+       On::Out,
        {"切り戻しは終了しました"},
        {"The revert is finished"},
        {},
+       true},
+      {"revert, settings file unreadable",
+       SettingsDenied,
+       "--revert --yes {F}",
+       3,
+       On::Err,
+       {settings + " を読めません"},
+       {"Cannot read " + settings},
+       {"設定は有りません", "No settings file"},
+       false,
+       Input::None,
+       true,
        true},
       {"revert, marker file holds more",
        MarkerHoldsMore,
        "--revert --yes {F}",
        3,
+       On::Err,
        {"マルチユーザモードの印のほかに", "Extra=1", settings + " を開いて", "q4t-convert --revert を実行"},
        {"holds more than the multi-user marker", "Extra=1", "Open " + settings,
         "run q4t-convert --revert again"}},
@@ -484,6 +562,7 @@ std::vector<Row> Rows() {
        FormerFileMultiUser,
        "--revert --yes {F}",
        3,
+       On::Err,
        {"もマルチユーザモードの設定です", backup + " は変換前の設定ファイルではありません",
         "q4t-convert --revert を実行"},
        {"is in multi-user mode too", backup + " is not the former settings file",
@@ -492,6 +571,7 @@ std::vector<Row> Rows() {
        Converted,
        "--revert --dry-run {F}",
        3,
+       On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
        {"Cannot create files in the folder \"{F}\""},
        {},
@@ -607,8 +687,11 @@ TEST(CliTableTest, EveryRow) {
 #endif
         const std::string said = ran.out + ran.err;
         EXPECT_EQ(ran.code, row.code) << said;
+        const std::string& stream = row.on == On::Out && !with_json ? ran.out : ran.err;
         for (const std::string& word : english ? row.en : row.ja)
-          EXPECT_NE(said.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\n" << said;
+          EXPECT_NE(stream.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\nstdout:\n"
+                                                                                  << ran.out << "\nstderr:\n"
+                                                                                  << ran.err;
         for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
         // Every line in the one language, but what the folder holds, shown as it is.
         const std::string other =
@@ -626,6 +709,9 @@ TEST(CliTableTest, EveryRow) {
         const json j = json::parse(ran.out, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
         ExpectAsDocumented(j, ran.code);
+        if (j["outcome"] == "settings_unreadable" && j["mode"] == "convert") {
+          EXPECT_TRUE(j["state"].is_null()) << j["state"];  // not read, so not known
+        }
         // Written list by list, it is laid out exactly as the whole object dumped at once.
         EXPECT_EQ(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ran.out);
         if (j["outcome"] != "usage_error" &&

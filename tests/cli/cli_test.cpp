@@ -1,12 +1,15 @@
 // q4t-convert as a user runs it: the real program on a copy of the sample installation.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,11 +26,10 @@ struct Ran {
   std::string out;
 };
 
-// Runs q4t-convert with `args` (shell words) and standard input from /dev/null, in Japanese
-// whatever the locale of the tests.
-Ran Convert(const std::string& args) {
-  std::string command =
-      "env LC_ALL=ja_JP.UTF-8 " + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
+// Runs q4t-convert with `args` (shell words), after `env` (shell assignments, which come after
+// the Japanese of the tests and so may set another locale), and standard input from /dev/null.
+Ran Convert(const std::string& args, const std::string& env = "") {
+  std::string command = "env LC_ALL=ja_JP.UTF-8 " + env + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
   FILE* p = popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -358,6 +360,137 @@ TEST(StopTest, CtrlCStopsBeforeTheSwitchAndARerunFinishes) {
   Ran first = Convert("--yes '" + undisturbed.root().string() + "'");
   EXPECT_EQ(first.code, 0) << first.out;
   EXPECT_TRUE(stopped.Snapshot() == undisturbed.Snapshot());
+}
+
+struct OnTerminal {
+  int code = -1;
+  std::string raw;  // what the terminal received, both streams
+};
+
+// Runs q4t-convert on a new terminal (in English unless `env` says otherwise), typing `answer`
+// once the question shows.
+OnTerminal RunOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                         const std::vector<std::pair<std::string, std::string>>& env = {{"LC_ALL", "C"}}) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return {};
+  if (child == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(Q4T_CONVERT)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(Q4T_CONVERT, argv.data());
+    _exit(127);
+  }
+  OnTerminal ran;
+  bool typed = false;
+  for (;;) {
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) {
+      ADD_FAILURE() << "poll timed out";
+      break;
+    }
+    char buf[4096];
+    const ssize_t n = read(terminal, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the program has ended
+    ran.raw.append(buf, static_cast<std::size_t>(n));
+    if (!typed && ran.raw.find("Continue? (y/N) ") != std::string::npos) {
+      EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+      typed = true;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+// A run of 250 users on a terminal counts them as it goes and says which phase it is in: the
+// revert reads every user before it asks, and switches only after the answer. The count is
+// cleared once the phase is over, and a question left by Ctrl+D leaves the cursor on a line of
+// its own for what follows.
+TEST(ProgressTest, TheCountSaysItsPhaseAndLeavesNothingBehind) {
+  TempFolder dir;
+  std::string settings;
+  for (int i = 0; i < 250; ++i)
+    settings += "[u" + std::to_string(1000 + i) + "]\r\nA=" + std::to_string(i) + "\r\n";
+  dir.Write("KumoTaba.ini", settings);
+  const std::string folder = dir.root().string();
+  auto expect_no_count_left = [](const OnTerminal& ran) {
+    for (const std::string& line : TerminalLines(ran.raw)) {
+      EXPECT_EQ(line.find(" / 250"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Switching"), std::string::npos) << line;
+    }
+  };
+
+  const OnTerminal converted = RunOnTerminal({"--yes", folder}, "");
+  EXPECT_EQ(converted.code, 0) << converted.raw;
+  const std::size_t written = converted.raw.find("Converting 250 / 250");
+  EXPECT_NE(written, std::string::npos) << converted.raw;
+  EXPECT_NE(converted.raw.find("Switching the settings file...", written), std::string::npos)
+      << converted.raw;
+  expect_no_count_left(converted);
+
+  for (const std::string answer : {"\x04", "y\n"}) {  // Ctrl+D, then yes
+    SCOPED_TRACE(answer);
+    const OnTerminal reverted = RunOnTerminal({"--revert", folder}, answer);
+    const std::size_t asked = reverted.raw.find("Continue? (y/N) ");
+    ASSERT_NE(asked, std::string::npos) << reverted.raw;
+    EXPECT_NE(reverted.raw.rfind("Reading 250 / 250", asked), std::string::npos) << reverted.raw;
+    EXPECT_EQ(reverted.raw.rfind("Switching", asked), std::string::npos) << reverted.raw;
+    expect_no_count_left(reverted);
+    if (answer == "y\n") {
+      EXPECT_EQ(reverted.code, 0) << reverted.raw;
+      EXPECT_NE(reverted.raw.find("Switching the settings file...", asked), std::string::npos)
+          << reverted.raw;
+    } else {
+      EXPECT_EQ(reverted.code, 4) << reverted.raw;
+      const auto lines = TerminalLines(reverted.raw);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Cancelled. Nothing was changed."), lines.end())
+          << reverted.raw;
+    }
+  }
+}
+
+// `text` from one encoding to another; nullopt where it does not decode.
+std::optional<std::string> Recode(const std::string& text, const char* from, const char* to) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(text.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  char* at = out.data();
+  std::size_t left = text.size(), room = out.size();
+  const bool ok = iconv(cd, &in, &left, &at, &room) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - room);
+  return out;
+}
+
+// Under a locale whose encoding is not UTF-8, a terminal gets text in that encoding, the
+// system's own texts among them; a pipe gets UTF-8, as a script reads it.
+TEST(EncodingTest, ATerminalGetsTheLocalesEncodingAPipeUtf8) {
+  TempFolder locales;
+  const std::string locale = locales.Path("ja_JP.eucJP");
+  (void)std::system(("localedef -i ja_JP -f EUC-JP '" + locale + "' >/dev/null 2>&1").c_str());
+  if (!std::filesystem::exists(locale)) GTEST_SKIP() << "localedef cannot make ja_JP.eucJP here";
+  const std::string missing = locales.Path("no-such-folder");
+  const std::string said = "フォルダ \"" + missing + "\" を開けません: ";
+
+  const OnTerminal shown =
+      RunOnTerminal({missing}, "", {{"LOCPATH", locales.Path("")}, {"LC_ALL", "ja_JP.eucJP"}});
+  EXPECT_EQ(shown.code, 2);
+  const auto decoded = Recode(shown.raw, "EUC-JP", "UTF-8");
+  ASSERT_TRUE(decoded) << shown.raw;
+  EXPECT_NE(decoded->find(said), std::string::npos) << *decoded;
+  EXPECT_EQ(decoded->find('?'), std::string::npos) << *decoded;  // the system's text converted too
+
+  const Ran piped =
+      Convert("--json '" + missing + "'", "LOCPATH='" + locales.Path("") + "' LC_ALL=ja_JP.eucJP ");
+  EXPECT_EQ(piped.code, 2);
+  EXPECT_NE(piped.out.find(said), std::string::npos) << piped.out;
+  EXPECT_TRUE(Recode(piped.out, "UTF-8", "UTF-16LE")) << piped.out;
 }
 
 }  // namespace

@@ -333,6 +333,24 @@ TEST_F(RevertTest, DryRunCancelAndStopChangeNothing) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
+// Progress says its phase, so that no front end guesses it from the counts: a conversion writes
+// after its confirmation and then switches; a revert reads before its confirmation and switches
+// only once it is answered.
+TEST_F(RevertTest, ProgressSaysItsPhase) {
+  using Phases = std::vector<ScriptedFrontEnd::PhaseBegun>;
+  dir.Write("KumoTaba.ini", "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n");
+  ScriptedFrontEnd convert({"u001", "u002"});
+  ASSERT_EQ(Run(convert).outcome, RunOutcome::Converted);
+  EXPECT_EQ(convert.phases, (Phases{{ProgressPhase::Writing, 1}, {ProgressPhase::Switching, 1}}));
+  auto fs = RealFs();
+  ScriptedFrontEnd cancel({}, false, Answer::Cancel);
+  ASSERT_EQ(Revert(cancel, *fs).outcome, RevertOutcome::Cancelled);
+  EXPECT_EQ(cancel.phases, (Phases{{ProgressPhase::Reading, 0}}));
+  ScriptedFrontEnd revert({});
+  ASSERT_EQ(Revert(revert, *fs).outcome, RevertOutcome::Reverted);
+  EXPECT_EQ(revert.phases, (Phases{{ProgressPhase::Reading, 0}, {ProgressPhase::Switching, 1}}));
+}
+
 // The backup and the per-user files go to the first free names, never replacing a file; a
 // later conversion and revert take the next ones.
 TEST_F(RevertTest, TheBackupAndThePerUserFilesGoToFreeNames) {

@@ -23,7 +23,10 @@ class ScriptedFrontEnd : public FrontEnd {
     return m.buttons == BoxButtons::OkCancel ? confirm : Answer::Ok;
   }
 
-  void Progress(int done, int /*total*/) override { users_done = done; }
+  void Progress(ProgressPhase phase, int done, int /*total*/) override {
+    if (phases.empty() || phases.back().phase != phase) phases.push_back({phase, shown.size()});
+    if (phase != ProgressPhase::Switching) users_done = done;
+  }
   // Ctrl+C pressed once `stop_after` users are done (never when negative).
   bool StopRequested() override { return stop_after >= 0 && users_done >= stop_after; }
 
@@ -40,6 +43,13 @@ class ScriptedFrontEnd : public FrontEnd {
   std::vector<Message> shown;
   int stop_after = -1;
   int users_done = 0;
+  // Each phase of the progress as it began, with the number of boxes shown before it.
+  struct PhaseBegun {
+    ProgressPhase phase;
+    std::size_t boxes_before;
+    bool operator==(const PhaseBegun&) const = default;
+  };
+  std::vector<PhaseBegun> phases;
 };
 
 }  // namespace q4t::testing
