@@ -623,8 +623,9 @@ const std::vector<std::string>& SystemTexts() {
 
 std::string WithoutData(std::string said, const std::string& folder) {
   said = Replace(said, folder, "");
-  for (const char* data : kData) said = Replace(said, data, "");
+  // The system's texts first: a Japanese one may hold a word that is data too (共有).
   for (const std::string& text : SystemTexts()) said = Replace(said, text, "");
+  for (const char* data : kData) said = Replace(said, data, "");
   return said;
 }
 
