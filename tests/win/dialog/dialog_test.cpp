@@ -38,8 +38,8 @@ const std::wstring kLabel = L"現在利用中のユーザ : ";
 const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
 
 const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage(q4t::Language::Japanese).text);
-const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
-const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932).text);
+const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932, q4t::Language::Japanese).text);
+const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932, q4t::Language::Japanese).text);
 const std::wstring kNotConverted = Wide(q4t::EmptyListMessage(q4t::Language::Japanese).text);
 
 // Two users sharing one data file, written as KumoTaba writes it.
@@ -129,8 +129,10 @@ void MakeDeepFolder(Installation& inst) {
   inst.MoveProgramTo(deep);
 }
 
-const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile, q4t::Language::Japanese));
-const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser, q4t::Language::Japanese));
+const std::wstring kNoSettings =
+    Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile, q4t::Language::Japanese));
+const std::wstring kMultiUser =
+    Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser, q4t::Language::Japanese));
 const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers, q4t::Language::Japanese));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -507,8 +509,8 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   report.set_aside = {{Sjis(inst.folder / L"u002.ini"), Sjis(inst.folder / L"u002.ini.reverted")},
                       {Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDCANCEL);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   const DialogView view = app->Read();
@@ -542,8 +544,8 @@ TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
   q4t::RevertReport report = RevertOf(inst);
   c.expect(report);
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
-            std::string("revert-refused-") + c.name);
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error,
+            {IDOK}, IDOK, std::string("revert-refused-") + c.name);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   EXPECT_TRUE(app->Read().revert.visible);
@@ -599,11 +601,11 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   report.set_aside = {{Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")},
                       {Sjis(inst.folder / L"u003.ini"), Sjis(inst.folder / L"u003.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDOK, "revert-confirm");
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Information, {IDOK, IDCANCEL}, IDOK, "revert-confirm");
   report.outcome = q4t::RevertOutcome::Reverted;
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK,
-            "revert-done");
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Warning, {IDOK}, IDOK, "revert-done");
 
   // Single-user again, in the same dialog: the users of the file as it is now, shown once the
   // run's thread has ended after the final box.
@@ -905,7 +907,8 @@ TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
+            "backup-exists");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -920,7 +923,8 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   const FolderContents before = Snapshot(inst.folder.path());
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK},
+            IDOK, "settings-changed");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -949,7 +953,7 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
   report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(held_file), 0, ""});
-  const std::string expected = q4t::WriteFailedMessage(report, 932).text;
+  const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
   const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
   const std::string prefix = expected.substr(0, expected.find(file) + file.size());
@@ -982,7 +986,8 @@ TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
   app->Screenshot("write-refused");
   q4t::RunReport report;
   report.write_errors.push_back({q4t::Error::Kind::Exists, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
-  const std::string expected = q4t::WriteFailedMessage(report, 932, /*nothing_written=*/true).text;
+  const std::string expected =
+      q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
   const std::string file = Utf8(inst.folder / L"u002.ini");
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
   const std::string prefix = expected.substr(0, expected.find(file) + file.size());
@@ -1009,7 +1014,7 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   ASSERT_TRUE(box.has_value());
   app->Screenshot("switch-failed");
   // The box names the file that could not be put in place, and the system's reason.
-  const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932).text;
+  const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932, q4t::Language::Japanese).text;
   const std::string prefix = expected.substr(0, expected.find("・") + std::string("・").size());
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
@@ -1037,9 +1042,10 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
                                   Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
                                   ""});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
-            "confirm-skipped");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDOK, "confirm-skipped");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK},
+            IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
@@ -1080,7 +1086,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value()) << "no confirmation";
   app->Screenshot("confirm-copies-not-made");
-  EXPECT_EQ(Utf8(box->text), q4t::ConfirmMessage(report, 932).text);
+  EXPECT_EQ(Utf8(box->text), q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text);
   EXPECT_EQ(box->icon, BoxIcon::Information);
   EXPECT_EQ(box->buttons, (std::vector<int>{IDOK, IDCANCEL}));
   // Twenty lines and the number of the rest: the whole box on screen, its buttons in reach.
@@ -1172,9 +1178,10 @@ TEST(Conversion, OfIdsEqualIgnoringCaseBothFrontEndsSkipTheLaterSectionsOfTheFil
     if (skipped_by_the_command_line.count(Utf8(user)))
       report.skipped.push_back({Sjis(user), q4t::SkipReason::Duplicate});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
-            "confirm-case");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDOK, "confirm-case");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK},
+            IDOK);
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(ReadProfile(inst.folder / L"A.ini")["A"]["K"], "A");  // the section Windows reads
   EXPECT_EQ(ReadProfile(inst.folder / L"Z.ini")["Z"]["K"], "Z");
@@ -1192,8 +1199,8 @@ TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
   q4t::RunReport report;
   report.skipped = {{"CON", q4t::SkipReason::DeviceName}, {"empty", q4t::SkipReason::NoKeys}};
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
-            "no-user-to-convert");
+  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Error, {IDOK}, IDOK, "no-user-to-convert");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -1211,8 +1218,8 @@ TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
   q4t::RunReport report;
   report.looks_like_utf8 = true;
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDCANCEL, "confirm-utf8");
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDCANCEL, "confirm-utf8");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
