@@ -605,7 +605,8 @@ const std::vector<std::string>& SystemTexts() {
       if (!ChangeDirectory(t.Path(name), why)) found.push_back(why);
     }
     auto fs = OpenSystemFileSystem(FileSystemOptions{});
-    if (auto read = fs->ReadFile(t.Path("dir")); !read) found.push_back(read.error().detail);
+    for (const char* name : {"dir", kWindows ? "missing\\x" : "missing/x"})
+      if (auto read = fs->ReadFile(t.Path(name)); !read) found.push_back(read.error().detail);
 #ifdef _WIN32
     int held = -1;
     if (_sopen_s(&held, t.Path("file").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD) == 0) {
