@@ -37,6 +37,24 @@ Result<Profile> LoadUserFile(const ConversionContext& context, const std::string
   return bytes.error();
 }
 
+// Takes out of the section's entries the names that no lookup finds a value for, so that no
+// per-user file gives the user a setting they did not have (a line "K=" reads "", where the
+// settings file answers the default), and the round trip comes back as it went. Such a name is
+// listed and never found: hidden by a line without '=' of its name before it ("K" then "K=1"),
+// or cut at a NUL after white space ("K \0x=1" lists "K ", and a lookup trims the name it is
+// given), unless a key of the trimmed name answers for it.
+void DropUnanswered(SectionEntries& section) {
+  if (section.AllAnswered()) return;
+  // Every question asked before the first entry goes: Find reads the entries as they stand.
+  std::vector<SectionEntries::Entry>& entries = section.list();
+  std::vector<bool> unanswered(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) unanswered[i] = !section.Find(entries[i].first);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!unanswered[i]) entries[kept++] = entries[i];
+  entries.resize(kept);
+}
+
 bool SameContent(FileSystem& fs, const std::string& source, const std::string& copy) {
   auto bytes = fs.ReadFile(source);
   if (!bytes) return false;
@@ -169,6 +187,7 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
 
 std::string NewUserFileBytes(const ConversionContext& context, const UserPlan& plan) {
   SectionEntries section = context.settings.Section(plan.user_id);
+  DropUnanswered(section);
   std::vector<SectionEntries::Entry>& entries = section.list();
   std::forward_list<std::string> held;
   for (auto& [key, value] : entries)
@@ -211,17 +230,8 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
   const ini::Encoding encoding = settings.encoding();
   const CodePage& stored = settings.stored_code_page();
   SectionEntries section = settings.Section(plan.user_id, Profile::Form::Stored);
+  DropUnanswered(section);
   std::vector<SectionEntries::Entry>& entries = section.list();
-  // A name listed with white space before a NUL ("K \0x=1" lists "K ") is never found by a
-  // lookup, which trims the name it is given. Unless a key of the trimmed name answers for it,
-  // the user has no such setting, and a line "K=" would give them one: the round trip would
-  // not come back as it went.
-  std::vector<std::size_t> unfound;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (const std::string_view key = entries[i].first;
-        ini::QueryName(key, stored).size() != key.size() && !section.Find(key))
-      unfound.push_back(i);
-  for (auto at = unfound.rbegin(); at != unfound.rend(); ++at) entries.erase(entries.begin() + *at);
   // Where the quoted and recoded texts live while `entries` points at them; empty, and so never
   // allocated, for nearly every user.
   std::forward_list<std::string> held;

@@ -37,7 +37,7 @@ void Document::Parse() {
     auto [bounds, line] = ParseLineAt(text_, pos, code_page_);
     if (line.kind == LineKind::Section) {
       shadowed = !OpenSection(pos, CutAtNul(line.name));
-    } else if (line.kind == LineKind::Key && !shadowed) {
+    } else if ((line.kind == LineKind::Key || line.kind == LineKind::Bare) && !shadowed) {
       key_at_.push_back(static_cast<std::uint32_t>(pos));
       key_span_.push_back(PackSpan(text_.data() + pos, line));
       if (wide) key_at_high_.push_back(static_cast<std::uint32_t>(std::uint64_t{pos} >> 32));
@@ -55,7 +55,9 @@ void Document::Parse() {
 
 std::uint16_t Document::PackSpan(const char* at, const Line& line) {
   const std::size_t name = line.name.size(), value = line.value.size();
-  if (line.name.data() != at || line.value.data() != at + name + 1) return kUnpacked;
+  // A bare key has no '=' to find its value after: read again, it says it is bare.
+  if (line.kind != LineKind::Key || line.name.data() != at || line.value.data() != at + name + 1)
+    return kUnpacked;
   if (name >= (std::size_t{1} << (16 - kValueBits)) || value > kValueMask) return kUnpacked;
   // The one shape that packs to kUnpacked itself (a 63-byte name, a 1,023-byte value) is read
   // again like any other: correct, only slower.

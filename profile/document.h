@@ -1,5 +1,6 @@
 // A profile file held as its own bytes plus a compact index: where every section header and
-// every key line starts, and hash sets over their case-folded names. Names and values are read
+// every key line starts (bare keys, lines without '=', among them), and hash sets over their
+// case-folded names. Names and values are read
 // out of the text again when asked for, so the parsed form stays small beside the file.
 // Edits are kept beside the text (replaced lines, lines added to a section, new sections) and
 // applied when the file is written out, leaving every other byte as it was.
@@ -37,6 +38,7 @@ class Document {
   std::uint32_t FindSection(std::string_view name) const;
   std::uint32_t FindKey(std::uint32_t s, std::string_view name) const;
   // The keys of section `s` in file order, then those written since; removed keys are left out.
+  // Bare keys are among them (KeyLine says which): a lookup finds them, a listing leaves them out.
   std::vector<std::uint32_t> KeysOf(std::uint32_t s) const;
   // The same keys handed to `visit` one by one, with no list made.
   template <typename Visit>
@@ -91,7 +93,7 @@ class Document {
   // apart again: for a line of the shape "name=value" (the name at the line's start, the value
   // just after the '='), the name's length in the high 6 bits and the value's in the low 10,
   // two bytes a key. Any other line (white space at the start or around the '=', a longer name
-  // or value) is kUnpacked, and read again when asked for.
+  // or value, a bare key) is kUnpacked, and read again when asked for.
   static constexpr unsigned kValueBits = 10;
   static constexpr std::uint16_t kValueMask = (1u << kValueBits) - 1;
   static constexpr std::uint16_t kUnpacked = 0xFFFF;

@@ -101,12 +101,16 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string_view va
   if (keys_indexed_) key_index_.Insert(KeyHashOf(k), k, [this](std::uint32_t e) { return KeyHashOf(e); });
 }
 
-// The line becomes "name=value", the name spelt as the file has it.
+// The line becomes "name=value", the name spelt as the file has it. A bare key's name may end in
+// a lone lead byte (a key line's never does: that byte took the '='), which must not take the
+// '=' written after it.
 void Document::ReplaceValue(std::uint32_t k, std::string_view value) {
   std::string_view name = KeyLine(k).name;
   std::string line;
-  line.reserve(name.size() + 2 + value.size());
-  line.append(name).append("=").append(value);
+  line.reserve(name.size() + 3 + value.size());
+  line.append(name);
+  if (code_page_.EndsInLoneLead(name)) line += '\0';
+  line.append("=").append(value);
   if (code_page_.EndsInLoneLead(value)) line += '\0';
   if (KeyWritten(k)) {
     written_[key_written_[k]] = std::move(line);

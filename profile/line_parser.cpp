@@ -130,7 +130,7 @@ Line ParseSingleByteLine(std::string_view line, std::size_t equals) {
       return {LineKind::Section, trim_end(trim_start(name)), {}};
     }
   }
-  if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
+  if (equals == std::string_view::npos) return {LineKind::Bare, trim_end(line.substr(p)), {}};
   std::string_view value = line.substr(equals + 1);
   return {LineKind::Key, trim_end(line.substr(p, equals - p)), trim_end(trim_start(value))};
 }
@@ -152,7 +152,7 @@ Line ParseLine(std::string_view line, const CodePage& code_page) {
     if (line[i] == '=')
       return {LineKind::Key, TrimEnd(line.substr(p, i - p), code_page), Trim(line.substr(i + 1), code_page)};
   }
-  return {LineKind::Other, {}, {}};
+  return {LineKind::Bare, TrimEnd(line.substr(p), code_page), {}};
 }
 
 ReadResult ParseLineAt(std::string_view text, std::size_t begin, const CodePage& code_page) {

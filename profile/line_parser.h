@@ -20,15 +20,18 @@ struct LineBounds {
 // Lines end at CR, LF or CRLF.
 LineBounds FindLineEnd(std::string_view text, std::size_t begin, const CodePage& code_page);
 
-enum class LineKind { Blank, Section, Key, Other };
+enum class LineKind { Blank, Section, Key, Bare };
 
 struct Line {
-  LineKind kind = LineKind::Other;
+  LineKind kind = LineKind::Blank;
   std::string_view name;   // section or key name, white space trimmed, NUL bytes still in
-  std::string_view value;  // key value, white space trimmed, quotes still on
+  std::string_view value;  // key value, white space trimmed, quotes still on; empty for Bare
 };
 // "[name]" up to the last ']' is a section; otherwise text up to the first '=' is a key name.
-// A line without either is neither, and a key whose name starts with ';' is a comment.
+// Any other line that is not blank is a bare key: the whole line, trimmed, is its name, and it
+// has no value. The real functions find it, answer it as missing (so it hides a later key of its
+// name), replace it when that key is written, and leave it out of the key names they list. A key
+// whose name starts with ';' is a comment, bare or not.
 Line ParseLine(std::string_view line, const CodePage& code_page);
 
 // The line that starts at `begin`: where it ends and what it holds, as FindLineEnd and ParseLine

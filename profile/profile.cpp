@@ -31,6 +31,11 @@ struct Profile::Impl {
 
 namespace {
 
+// Whether a key's name is listed: a comment's never is, nor a bare key's.
+bool IsListed(const ini::Line& line) {
+  return line.kind == ini::LineKind::Key && !ini::IsCommentName(CutAtNul(line.name));
+}
+
 // The default as GetPrivateProfileStringA returns it: trailing blanks dropped, but never its
 // first character.
 std::string DefaultAnswer(std::string_view def) {
@@ -71,8 +76,8 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
   std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return names;
   for (std::uint32_t k : impl_->doc.KeysOf(s)) {
-    std::string_view name = CutAtNul(impl_->doc.KeyLine(k).name);
-    if (!ini::IsCommentName(name)) names.push_back(impl_->Answer(name));
+    const ini::Line line = impl_->doc.KeyLine(k);
+    if (IsListed(line)) names.push_back(impl_->Answer(CutAtNul(line.name)));
   }
   return names;
 }
@@ -80,11 +85,9 @@ std::vector<std::string> Profile::KeyNames(std::string_view section) const {
 bool Profile::HasKeys(std::string_view section) const {
   std::uint32_t s = impl_->doc.FindSection(impl_->Given(section));
   if (s == ini::kNone) return false;
-  // Every key is visited, but only the names up to the first that is no comment are read.
+  // Every key is visited, but only the lines up to the first listed one are read.
   bool found = false;
-  impl_->doc.VisitKeys(s, [&](std::uint32_t k) {
-    found = found || !ini::IsCommentName(CutAtNul(impl_->doc.KeyLine(k).name));
-  });
+  impl_->doc.VisitKeys(s, [&](std::uint32_t k) { found = found || IsListed(impl_->doc.KeyLine(k)); });
   return found;
 }
 
@@ -111,11 +114,13 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
   // keys, but a lookup trims the name and finds another section, or none: each value is what
   // that lookup answers, key by key.
   if (const std::string asked = impl_->Query(section); asked != impl_->Given(section)) {
+    out.all_answered_ = false;
     if (s == ini::kNone) return out;
     const std::uint32_t found = doc.FindSection(asked);
     for (std::uint32_t k : doc.KeysOf(s)) {
-      std::string_view name = CutAtNul(doc.KeyLine(k).name);
-      if (ini::IsCommentName(name)) continue;
+      const ini::Line line = doc.KeyLine(k);
+      if (!IsListed(line)) continue;
+      const std::string_view name = CutAtNul(line.name);
       const std::uint32_t at =
           found == ini::kNone ? ini::kNone : doc.FindKey(found, ini::QueryName(name, doc.code_page()));
       std::string_view value;
@@ -135,12 +140,17 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
     std::uint64_t hashes_seen[4] = {};
     doc.VisitKeys(s, [&](std::uint32_t k) {
       const ini::Line line = doc.KeyLine(k);
+      if (line.kind == ini::LineKind::Bare) {
+        out.holds_bare_ = true;
+        return;
+      }
       const std::string_view name = CutAtNul(line.name);
       if (ini::IsCommentName(name)) return;
       const std::uint64_t hash = ini::NameHash(name, doc.code_page());
-      // The first key of the name answers for every key of that name: the first-wins rule.
+      // The first key of the name answers for every key of that name: the first-wins rule. A
+      // bare key is no entry to compare with, so once one was passed the section is searched.
       std::uint32_t first = k;
-      if (count <= ini::kScanLimit) {
+      if (count <= ini::kScanLimit && !out.holds_bare_) {
         // Most names are new to their section: a bit for the top byte of each hash listed so
         // far says so without comparing it with every name before it.
         const auto top = static_cast<unsigned>(hash >> 56);
@@ -169,9 +179,13 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
         }
       }
       if (first != k) out.each_name_once_ = false;
-      out.listed_.push_back({hash, first});
+      // A bare key first (in any case) hides the value: the lookup answers none, listed as "".
+      const bool answered =
+          first == k || (first != ini::kNone && doc.KeyLine(first).kind == ini::LineKind::Key);
+      out.all_answered_ = out.all_answered_ && answered;
+      out.listed_.push_back({hash, first, answered});
       std::string_view value;
-      if (first != ini::kNone)
+      if (answered)
         value = ini::AnswerValue(first == k ? line.value : doc.KeyLine(first).value, doc.code_page());
       if (ansi) {
         out.entries_.emplace_back(name, value);
@@ -210,7 +224,7 @@ std::optional<std::string_view> SectionEntries::Find(std::string_view key) const
     return asked_.emplace_front(std::move(*value));
   }
   const std::optional<std::size_t> at = FindEntry(name);
-  if (!at) return std::nullopt;
+  if (!at || !listed_[*at].answered) return std::nullopt;
   return entries_[*at].second;
 }
 
@@ -235,7 +249,9 @@ bool Profile::HasSection(std::string_view section) const {
 std::optional<std::string> Profile::Value(std::string_view section, std::string_view key) const {
   std::uint32_t k = impl_->FindKey(section, key);
   if (k == ini::kNone) return std::nullopt;
-  return impl_->Answer(ini::AnswerValue(impl_->doc.KeyLine(k).value, impl_->doc.code_page()));
+  const ini::Line line = impl_->doc.KeyLine(k);
+  if (line.kind == ini::LineKind::Bare) return std::nullopt;
+  return impl_->Answer(ini::AnswerValue(line.value, impl_->doc.code_page()));
 }
 
 std::optional<std::string> Profile::StoredValue(std::string_view section, std::string_view key) const {
@@ -244,7 +260,9 @@ std::optional<std::string> Profile::StoredValue(std::string_view section, std::s
   std::uint32_t k =
       s == ini::kNone ? ini::kNone : doc.FindKey(s, ini::QueryName(CutAtNul(key), doc.code_page()));
   if (k == ini::kNone) return std::nullopt;
-  return std::string(ini::AnswerValue(doc.KeyLine(k).value, doc.code_page()));
+  const ini::Line line = doc.KeyLine(k);
+  if (line.kind == ini::LineKind::Bare) return std::nullopt;
+  return std::string(ini::AnswerValue(line.value, doc.code_page()));
 }
 
 std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -277,10 +295,11 @@ void Profile::SetStored(std::string_view section, std::string_view key, std::str
 void Profile::Set(const SectionEntries& walked, std::string_view key, std::string_view value) {
   const std::string_view name = ini::QueryName(key, impl_->doc.code_page());
   // The walk answers only for a section it found in a file read as it is, and for names a
-  // lookup compares with its entries (not a comment's).
+  // lookup compares with its entries (not a comment's). A bare key, which Set replaces, is no
+  // entry: a section that holds one is searched again.
   const bool as_stored = walked.stored_ || impl_->doc.encoding() == ini::Encoding::Ansi;
   if (walked.profile_ != this || !walked.indexed_ || walked.walked_section_ == ini::kNone || !as_stored ||
-      ini::IsCommentName(name)) {
+      walked.holds_bare_ || ini::IsCommentName(name)) {
     if (walked.stored_)
       SetStored(impl_->Given(walked.section_), key, value);
     else
@@ -325,7 +344,7 @@ Profile::OtherLines Profile::LinesBesides(std::string_view section, std::string_
         expected = in_section && !key_seen && ini::NamesEqual(CutAtNul(line.name), wanted_key, scanned);
         key_seen = key_seen || expected;
         break;
-      case ini::LineKind::Other: break;
+      case ini::LineKind::Bare: break;
     }
     if (expected) continue;
     if (other.named.size() < named) {

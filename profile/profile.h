@@ -3,14 +3,16 @@
 // Reading answers what GetPrivateProfileStringA / GetPrivateProfileIntA would answer for the
 // same file: section names and key names in file order, the first of duplicate sections or
 // keys winning, names compared ignoring case, white space around names and values trimmed, one
-// pair of surrounding quotes stripped, comment lines and lines without '=' handled as Windows
-// handles them, CR, LF and CRLF line ends, files with a UTF-16LE or UTF-8 byte-order mark
+// pair of surrounding quotes stripped, comment lines handled as Windows handles them, a line
+// without '=' a key with no value (found, answered as missing, hiding a later key of its name,
+// never listed), CR, LF and CRLF line ends, files with a UTF-16LE or UTF-8 byte-order mark
 // answered in the ANSI code page. Nothing is ever cut: names, values and lists come back whole.
 //
 // Writing edits as WritePrivateProfileStringA does on Windows: a new section is appended as
 // "[section]\r\nkey=value\r\n", a new key goes after the last entry of its section, an existing
-// key's line becomes "key=value", and every other line keeps its bytes. A key is removed as
-// WritePrivateProfileStringA(section, key, NULL) removes it: its line goes, nothing else moves.
+// key's line becomes "key=value" (a line without '=' of the key's name too), and every other
+// line keeps its bytes. A key is removed as WritePrivateProfileStringA(section, key, NULL)
+// removes it: its line goes, nothing else moves.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +33,10 @@ namespace q4t {
 class Profile;
 
 // A section's keys read in one pass, as KeyNames and GetString would answer them key by key:
-// every listed key in file order (duplicates too, comment lines not) with the value a lookup
-// of its name answers. The views point into the profile's own bytes for a file in the ANSI
-// code page, and into storage of this object for a file that had to be converted; they stay
-// valid until the profile is changed.
+// every listed key in file order (duplicates too, comment lines and lines without '=' not) with
+// the value a lookup of its name answers ("" where it finds none). The views point into the
+// profile's own bytes for a file in the ANSI code page, and into storage of this object for a
+// file that had to be converted; they stay valid until the profile is changed.
 class SectionEntries {
  public:
   using Entry = std::pair<std::string_view, std::string_view>;
@@ -55,6 +57,10 @@ class SectionEntries {
   // Whether Find(name) answers the entry of that name itself for every listed name: no two
   // entries are one key, and every name is as a lookup takes it.
   bool EachNameOnce() const { return indexed_ && each_name_once_; }
+  // Whether a lookup of every listed name finds a value: none is hidden by a bare key before it
+  // (a line without '='), none cut at a NUL after white space goes unfound. False for a section
+  // that Find answers by asking the profile; then ask Find.
+  bool AllAnswered() const { return indexed_ && all_answered_; }
   // Whether a lookup takes the two names as one key (case of ASCII letters ignored, white space
   // at the ends trimmed). Only for an indexed section.
   bool SameKey(std::string_view a, std::string_view b) const;
@@ -73,12 +79,16 @@ class SectionEntries {
   bool stored_ = false;        // taken as the file stores them (Profile::Form::Stored)
   bool indexed_ = false;
   bool each_name_once_ = true;
+  bool all_answered_ = true;
+  bool holds_bare_ = false;  // the section holds a bare key (a line without '=')
   std::vector<Entry> entries_;
-  // For a section found: the section, and for each entry its name's hash and the key a lookup of
-  // its name answers (the first of that name, kNone for none), as the profile numbers them.
+  // For a section found: the section, and for each entry its name's hash, the key a lookup of
+  // its name finds (the first of that name, kNone for none) as the profile numbers them, and
+  // whether that key has a value to answer (a bare key has none).
   struct Listed {
     std::uint64_t hash;
     std::uint32_t key;
+    bool answered;
   };
   std::uint32_t walked_section_ = ini::kNone;
   std::vector<Listed> listed_;
@@ -100,8 +110,8 @@ class Profile {
   // Every "[name]" line, duplicates and "[]" included; lines before the first belong to none.
   std::vector<std::string> SectionNames() const;
   // Empty when the section is missing or has no keys. Duplicate keys are all listed, comment
-  // lines (';') are not. The section name is taken as given, untrimmed, as the real function
-  // takes it when it lists keys.
+  // lines (';') and lines without '=' are not. The section name is taken as given, untrimmed, as the real
+  // function takes it when it lists keys.
   std::vector<std::string> KeyNames(std::string_view section) const;
   // Whether KeyNames would list anything, without listing.
   bool HasKeys(std::string_view section) const;

@@ -24,6 +24,7 @@ TEST(LineParserTest, OnePassReadingAnswersAsEndAndLineApart) {
       "[section]",
       " [ sec\ttion ] tail=1",
       "no equals here at all",
+      " \tbare \x82\xa0 words\x81\x40\t",  // no '=', a two-byte space at the end
       "   ",
       "",
       "=value",
@@ -67,7 +68,9 @@ TEST(LineParserTest, WhiteSpaceAroundNamesAndValuesIsTrimmed) {
       {"Key=\x01value\x0e\r\n", LineKind::Key, "Key", "\x01value\x0e"},
       {" [ sec\ttion ] tail=1\r\n", LineKind::Section, "sec\ttion", ""},
       {"\t \r\n", LineKind::Blank, "", ""},
-      {"no equals\r\n", LineKind::Other, "", ""},
+      {" \tno equals \v\r\n", LineKind::Bare, "no equals", ""},
+      {"[unclosed\n", LineKind::Bare, "[unclosed", ""},
+      {"ends in a lone lead \x83", LineKind::Bare, "ends in a lone lead \x83", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));

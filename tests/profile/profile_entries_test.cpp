@@ -72,15 +72,26 @@ TEST(ProfileEntriesTest, MatchesKeyByKeyAnswersOnEveryFixture) {
 }
 
 // Names a lookup cannot take as listed: one cut at a NUL after white space (found only under
-// its trimmed name, which is another key), comment lines, and a section listed with white space.
+// its trimmed name, which is another key), comment lines, a section listed with white space,
+// and names a line without '=' hides.
 TEST(ProfileEntriesTest, FindAnswersAsValueForNamesALookupTrims) {
   using namespace std::string_literals;
   const std::string text =
       "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n"
-      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n[comments only]\r\n;a=1\r\n;b=2\r\n"s;
+      "[t \0z]\r\nk=in t\r\n[t]\r\nk=plain t\r\n[comments only]\r\n;a=1\r\n;b=2\r\n"
+      "[bare]\r\nk=1\r\n hidden \r\nHIDDEN=2\r\nalone\r\nk\r\n"s;
   Profile p = Profile::Parse(text, CodePage::Japanese());
-  for (const std::string& section : {"s"s, "t "s, "t"s, "comments only"s}) ExpectSameAsKeyByKey(p, section);
+  for (const std::string& section : {"s"s, "t "s, "t"s, "comments only"s, "bare"s})
+    ExpectSameAsKeyByKey(p, section);
+  const SectionEntries bare = p.Section("bare");
+  EXPECT_EQ(bare.list(), (std::vector<SectionEntries::Entry>{{"k", "1"}, {"HIDDEN", ""}}));
+  EXPECT_EQ(bare.Find("hidden"), std::nullopt);
+  EXPECT_EQ(bare.Find("alone"), std::nullopt);
+  EXPECT_EQ(bare.Find("K"), std::optional<std::string_view>("1"));
+  EXPECT_FALSE(bare.AllAnswered());
+  EXPECT_FALSE(bare.EachNameOnce());
   const SectionEntries s = p.Section("s");
+  EXPECT_TRUE(s.AllAnswered());  // "ab " is answered for by "AB"
   EXPECT_EQ(s.Find("ab"), std::optional<std::string_view>("second"));
   EXPECT_EQ(s.Find(";c"), std::optional<std::string_view>("comment"));
   EXPECT_EQ(s.Find("k"), std::optional<std::string_view>("q"));
@@ -107,7 +118,9 @@ TEST(ProfileEntriesTest, SetThroughAWalkWritesWhatSetWrites) {
   CodePage code_page = CodePage::Japanese();
   std::vector<std::string> texts = {
       "[s]\r\nab \0x=cut\r\n;c=comment\r\nAB=second\r\nab=third\r\nk=\"q\"\r\n[t \0z]\r\nk=in t\r\n[t]\r\nk=1\r\n"s,
-      "[d]\r\nx=1\r\nX=2\r\ny=3\r\n\r\n[e]\r\n"s};
+      "[d]\r\nx=1\r\nX=2\r\ny=3\r\n\r\n[e]\r\n"s,
+      // Lines without '=' that the scripts' names write to (each a key with no value).
+      "[b]\r\nabsent\r\n  fresh \r\nk=1\r\nK\r\n;c\r\n padded\r\n"s};
   std::string long_section = "[s]\r\n";
   for (int i = 0; i < 60; ++i)
     long_section += "k" + std::to_string(i % 40) + "=v" + std::to_string(i) + "\r\n";

@@ -37,9 +37,10 @@ TEST(ProfileRead, ListsNamesInFileOrder) {
       // Duplicate sections are all listed; keys come from the first of them, duplicates too.
       {"case_and_duplicates.ini", std::nullopt, {"User", "USER", "other", "user"}},
       {"case_and_duplicates.ini", "uSER", {"Name", "name", "NAME"}},
-      // A line without '=' is no key, and an unclosed '[' does not start a section.
+      // A line without '=' is a key that is never listed (a later key of its name is), and an
+      // unclosed '[' does not start a section.
       {"lines_without_equals.ini", std::nullopt, {"s", "t"}},
-      {"lines_without_equals.ini", "s", {"k", "after", "[open"}},
+      {"lines_without_equals.ini", "s", {"k", "after", "[open", "JUST TEXT", "padded text"}},
       {"lines_without_equals.ini", "t", {}},
       {"lines_without_equals.ini", "missing", {}},
       // Windows: lines before the first section belong to none (Wine reads them as section "").
@@ -119,7 +120,10 @@ TEST(ProfileRead, AnswersValues) {
       {"case_and_duplicates.ini", "USER", "name", "first"},
       {"case_and_duplicates.ini", "user", "extra", std::nullopt},
       {"case_and_duplicates.ini", "OTHER", "K", "v"},
+      // A line without '=' is found, has no value, and so hides a later key of its name.
       {"lines_without_equals.ini", "s", "just text", std::nullopt},
+      {"lines_without_equals.ini", "s", "padded text", std::nullopt},
+      {"lines_without_equals.ini", "s", "k", "v"},
       {"lines_without_equals.ini", "s", "after", "1"},
       {"lines_without_equals.ini", "s", "[open", "5"},
       {"keys_before_first_section.ini", "", "early", std::nullopt},
