@@ -92,7 +92,7 @@ void CConvertDlg::ShowState() {
   m_lstUsers.SetRedraw(TRUE);
   m_btnConvert.EnableWindow(ready);
   m_btnConvert.SetWindowText(ready ? m_strConvertCaption.c_str()
-                                   : WideFromUtf8(q4t::StatusText(m_probe.state)).c_str());
+                                   : WideFromUtf8(q4t::StatusText(m_probe.state, q4t::Language::Japanese)).c_str());
   m_btnCopyData.EnableWindow(ready);
   // A converted folder with its former settings file beside it can go back; the button takes
   // the row of the check box, which has nothing to offer there.
@@ -222,5 +222,5 @@ void CConvertDlg::OnCopyDataClicked() {
     return;
   }
   // Only becoming checked warns; clearing the box says nothing.
-  if (m_btnCopyData.GetCheck() == BST_CHECKED) ShowMessageBox(m_hWnd, q4t::CopyDataWarningMessage());
+  if (m_btnCopyData.GetCheck() == BST_CHECKED) ShowMessageBox(m_hWnd, q4t::CopyDataWarningMessage(q4t::Language::Japanese));
 }

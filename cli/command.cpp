@@ -73,6 +73,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
   Options& o = parsed.options;
   Reporter reporter(host, language, o.json);
   CommandReport command;
+  command.language = language;
   command.revert = o.revert;
   command.folder = ArgForDisplay(o.folder);
   command.settings_file = InFolder(command.folder, kSettingsFileName);
@@ -152,7 +153,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     }
   }
   if (probe.state != SettingsState::Ready) {
-    reporter.Tell(StatusText(probe.state));
+    reporter.Tell(StatusText(probe.state, language));
     reporter.Tell(AdviceFor(probe.state), {command.settings_file});
     return finish("nothing_to_convert", kNothingToConvert);
   }
@@ -170,7 +171,7 @@ int RunCommandLine(int argc, char** argv, CommandHost& host) {
     case RunOutcome::DryRun:
       if (!FolderTakesNewFiles(host, reporter, command.folder))
         return finish("folder_not_writable", kAborted);
-      reporter.Print(DryRunText(report, code_page));
+      reporter.Print(DryRunText(report, code_page, language));
       TellAboutDataFiles(reporter, report, code_page, o.maps);
       break;
     case RunOutcome::Converted: TellAboutDataFiles(reporter, report, code_page, o.maps); break;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "conversion/message_texts.h"
+
 namespace q4t::cli {
 
 namespace {
@@ -96,6 +98,12 @@ constexpr Row kTexts[] = {
     {CliText::NotMultiUser,
      "\"{1}\" はシングルユーザモードです。変換するには --revert を付けずに実行してください。",
      "\"{1}\" is in single-user mode. To convert it, run without --revert."},
+    {CliText::MarkerHoldsMore,
+     "\"{1}\" を開いて上の行を確かめてください。必要な内容は別のファイルに写し、\"{1}\" には [Default] セクションの MU=1 だけを残してから、もう一度 q4t-convert --revert を実行してください。",
+     "Open \"{1}\" and look at the lines above. Copy what you need of them to another file, leave only MU=1 in its [Default] section, then run q4t-convert --revert again."},
+    {CliText::BackupMultiUser,
+     "\"{1}\" は変換前の設定ファイルではありません。このファイルを別の名前に変え、変換前の設定ファイル (以前の切り戻しで保存された KumoTaba.ini.old.N や、手元の控えなど) をこの名前で置いてから、もう一度 q4t-convert --revert を実行してください。",
+     "\"{1}\" is not the former settings file. Rename it, put the former settings file (a KumoTaba.ini.old.N an earlier revert kept, or a copy you made) under its name, then run q4t-convert --revert again."},
     {CliText::MapHint,
      "{1}: \"{2}\" は {3} 上のファイルです。{3} の内容がある Linux のフォルダを --map {4}=DIR で指定してください。",
      "{1}: \"{2}\" is on {3}. Give the Linux folder that holds what {3} holds with --map {4}=DIR."},
@@ -167,30 +175,7 @@ static_assert(InOrder() && std::size(kTexts) == 1 + static_cast<std::size_t>(Cli
 
 std::string Say(Language language, CliText id, std::initializer_list<std::string> args) {
   const Row& row = kTexts[static_cast<std::size_t>(id)];
-  const std::string text = language == Language::Japanese ? row.ja : row.en;
-  auto arg = [&](char digit) -> std::string {
-    const std::size_t n = static_cast<std::size_t>(digit - '1');
-    return n < args.size() ? *(args.begin() + n) : std::string();
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
-    if (digit && text[i + 2] == '}') {
-      out += arg(text[i + 1]);
-      i += 2;
-      continue;
-    }
-    // "{2|file was|files were}": the first form when argument 2 is 1, else the second.
-    const std::size_t bar = digit && text[i + 2] == '|' ? text.find('|', i + 3) : std::string::npos;
-    const std::size_t end = bar == std::string::npos ? bar : text.find('}', bar);
-    if (end != std::string::npos) {
-      out += arg(text[i + 1]) == "1" ? text.substr(i + 3, bar - i - 3) : text.substr(bar + 1, end - bar - 1);
-      i = end;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
+  return FillIn(language == Language::Japanese ? row.ja : row.en, args);
 }
 
 }  // namespace q4t::cli

@@ -1,6 +1,7 @@
 // The command line's own texts, in Japanese and English: usage errors, the advice that follows
 // a box (which file, what to do next), the question, progress words and --help. The boxes'
-// own texts are the dialog's (conversion/messages.h) and are not repeated here.
+// own texts are the core's (conversion/message_texts.h, in both languages too) and are not
+// repeated here.
 #pragma once
 
 #include <initializer_list>
@@ -38,6 +39,8 @@ enum class CliText {
   Question,
   NoBackupToRevert,
   NotMultiUser,
+  MarkerHoldsMore,
+  BackupMultiUser,
   MapHint,
   OwnDataFile,
   Reading,

@@ -65,7 +65,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
       for (const SkippedUser& s : run->skipped)
         row({{"user", text(s.user_id)},
              {"reason", SkipReasonName(s.reason)},
-             {"message", SkipReasonText(s.reason)}});
+             {"message", SkipReasonText(s.reason, c.language)}});
   });
   o.Add("copy_problems", [=](const auto& row) {
     if (run)
@@ -74,7 +74,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
              {"source", text(p.source)},
              {"target", text(p.target)},
              {"reason", CopyFailureName(p.reason)},
-             {"message", CopyFailureText(p.reason)},
+             {"message", CopyFailureText(p.reason, c.language)},
              {"detail", p.detail}});
   });
   std::size_t adopted = 0;
@@ -120,7 +120,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
     for (const SkippedUser& s : change.skipped)
       late["skipped"].push_back({{"user", text(s.user_id)},
                                  {"reason", SkipReasonName(s.reason)},
-                                 {"message", SkipReasonText(s.reason)}});
+                                 {"message", SkipReasonText(s.reason, c.language)}});
     for (const Error& e : change.errors)
       late["errors"].push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
   }
@@ -154,7 +154,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
       for (const KeptUser& u : done->kept)
         row({{"user", text(u.user_id)},
              {"reason", KeptReasonName(u.reason)},
-             {"message", KeptUserText(u)},
+             {"message", KeptUserText(u, c.language)},
              {"detail", u.detail}});
   });
   o.Add("left_alone", [=](const auto& row) {
@@ -162,7 +162,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
       for (const LeftAloneFile& f : done->left_alone)
         row({{"file", full(f.file)},
              {"reason", LeftAloneReasonName(f.reason)},
-             {"message", LeftAloneReasonText(f.reason)},
+             {"message", LeftAloneReasonText(f.reason, c.language)},
              {"detail", f.detail}});
   });
   o.Add("data_copies", [=](const auto& row) {

@@ -7,14 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/language.h"
 #include "conversion/outcomes.h"
 #include "conversion/settings_probe.h"
 
 namespace q4t::cli {
 
 struct CommandReport {
-  bool revert = false;  // mode "revert", else "convert"
-  std::string outcome;  // a stable name: the run's, the revert's or the command line's own
+  bool revert = false;                    // mode "revert", else "convert"
+  Language language = Language::English;  // of the texts of the lists' "message"
+  std::string outcome;                    // a stable name: the run's, the revert's or the command line's own
   int exit_code = 0;
   std::string folder;         // UTF-8: the full path once it is opened, else as given
   std::string settings_file;  // UTF-8, full once the folder is opened

@@ -1,12 +1,14 @@
-// The language of the command line's own texts. The texts of the conversion's boxes are the
-// dialog's and stay Japanese; usage, advice, questions and progress follow the user.
+// The language of everything the command line says: its own texts, and the core's boxes,
+// plans and reasons, which it asks for in this language (the dialog asks for Japanese).
 #pragma once
 
 #include <string>
 
+#include "conversion/language.h"
+
 namespace q4t::cli {
 
-enum class Language { Japanese, English };
+using Language = q4t::Language;
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty decides, as for every
 // program on POSIX ("ja..." is Japanese, anything else, "C" among them, English); where none

@@ -11,6 +11,8 @@ void Reporter::Tell(const std::string& text, Stream stream) {
 }
 
 void Reporter::Print(const std::string& text) {
+  // A plan or the usage is what the user asked for: a script reads it from "messages" too.
+  messages_.push_back(text.ends_with('\n') ? text.substr(0, text.size() - 1) : text);
   ClearProgress();
   host_.Write(json_ ? Stream::Err : Stream::Out, text);
 }

@@ -27,7 +27,9 @@ class Reporter {
   void Tell(CliText id, std::initializer_list<std::string> args = {}, Stream stream = Stream::Err) {
     Tell(Say(language_, id, args), stream);
   }
-  // Text that is no message of its own (a plan, --help) on standard output; not in "messages".
+  // Text shown as it is, line breaks included, on standard output: a dry run's plan, the
+  // usage, the version. It is in "messages" too, without its last line break. A question and
+  // progress are neither.
   void Print(const std::string& text);
   const std::vector<std::string>& messages() const { return messages_; }
   // The progress line on a terminal's standard error, written over in place. Anything else

@@ -61,7 +61,7 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
         result.outcome = "folder_not_writable";
         result.exit_code = kAborted;
       } else {
-        reporter.Print(RevertDryRunText(r, code_page.id()));
+        reporter.Print(RevertDryRunText(r, code_page.id(), reporter.language()));
       }
       break;
     case RevertOutcome::Cancelled:
@@ -79,11 +79,14 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
     case RevertOutcome::NoBackup:
       reporter.Tell(CliText::NoBackupToRevert, {InFolder(folder, kBackupFileName)});
       break;
+    // The box names what is wrong; the command line adds which file to mend, and how.
+    case RevertOutcome::MarkerHoldsMore: reporter.Tell(CliText::MarkerHoldsMore, {settings_file}); break;
+    case RevertOutcome::BackupMultiUser:
+      reporter.Tell(CliText::BackupMultiUser, {InFolder(folder, kBackupFileName)});
+      break;
     case RevertOutcome::Reverted:
     case RevertOutcome::Finished:
-    case RevertOutcome::MarkerHoldsMore:
     case RevertOutcome::BackupUnreadable:
-    case RevertOutcome::BackupMultiUser:
     case RevertOutcome::FilesChanged:
     case RevertOutcome::Failed: break;  // the box said what happened and what to do
   }

@@ -23,6 +23,7 @@ class TerminalFrontEnd : public FrontEnd {
   int UserCount() override { return static_cast<int>(users_.size()); }
   std::string UserAt(int index) override { return users_[static_cast<std::size_t>(index)]; }
   bool CopyDataChecked() override { return copy_data_; }
+  Language TextLanguage() override { return reporter_.language(); }
   Answer Show(const Message& message) override;
   void Planned(int to_convert, int not_converted) override;
   void Progress(ProgressPhase phase, int done, int total) override;

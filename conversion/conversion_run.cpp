@@ -261,7 +261,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   report.backup_path = BackupPath(probe.settings_path);
 
   if (ui.UserCount() <= 0 || !probe.profile) {
-    ui.Show(EmptyListMessage());
+    ui.Show(EmptyListMessage(ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::EmptyList);
   }
   const ConversionContext context{fs, code_page, probe.settings_path, *probe.profile};
@@ -272,11 +272,11 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   auto unchanged = fs.ContentEquals(probe.settings_path, probe.Bytes());
   if (!unchanged.ok()) {  // not a change: the file could not be read, and that is what to say
     report.write_errors.push_back(unchanged.error());
-    ui.Show(SwitchFailedMessage(unchanged.error(), code_page.id()));
+    ui.Show(SwitchFailedMessage(unchanged.error(), code_page.id(), ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::SwitchFailed);
   }
   if (!*unchanged) {
-    ui.Show(SettingsChangedMessage());
+    ui.Show(SettingsChangedMessage(ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::SettingsChanged);
   }
   auto backup_there = fs.Exists(report.backup_path);
@@ -284,7 +284,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     auto trace = fs.ContentEquals(report.backup_path, probe.Bytes());
     report.resumed_switch = trace.ok() && *trace;
     if (!report.resumed_switch) {
-      ui.Show(BackupExistsMessage());
+      ui.Show(BackupExistsMessage(ui.TextLanguage()));
       return Stop(std::move(report), RunOutcome::BackupExists);
     }
   }
@@ -300,7 +300,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
       },
       report);
   if (users.empty()) {  // a switch now would leave every user's settings in the backup only
-    ui.Show(NoUserToConvertMessage(report, code_page.id()));
+    ui.Show(NoUserToConvertMessage(report, code_page.id(), ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::NoUserToConvert);
   }
   const IniNames ini = ListIniNames(context);
@@ -308,7 +308,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
   // A stop asked for is obeyed between users and before the switch, where every file written so
   // far is whole and the settings file untouched; the switch, once begun, is finished.
   auto stopped = [&] {
-    ui.Show(StoppedMessage(report, code_page.id()));
+    ui.Show(StoppedMessage(report, code_page.id(), ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::Stopped);
   };
   if (options.dry_run) {
@@ -326,12 +326,12 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     return stopped();
   }
   if (!report.write_errors.empty()) {  // nothing written yet, and the dry run says the same
-    ui.Show(WriteFailedMessage(report, code_page.id(), /*nothing_written=*/true));
+    ui.Show(WriteFailedMessage(report, code_page.id(), ui.TextLanguage(), /*nothing_written=*/true));
     return Stop(std::move(report), RunOutcome::WriteFailed);
   }
   if (options.dry_run) return Stop(std::move(report), RunOutcome::DryRun);
   ui.Planned(static_cast<int>(users.size()), static_cast<int>(report.skipped.size()));
-  if (ui.Show(ConfirmMessage(report, code_page.id())) != Answer::Ok)
+  if (ui.Show(ConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
     return Stop(std::move(report), RunOutcome::Cancelled);
   report.copy_problems.clear();  // the run says which copies it did not make
 
@@ -343,7 +343,7 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
     ui.Progress(ProgressPhase::Writing, ++done, static_cast<int>(users.size()));
   }
   if (!report.write_errors.empty()) {
-    ui.Show(WriteFailedMessage(report, code_page.id()));
+    ui.Show(WriteFailedMessage(report, code_page.id(), ui.TextLanguage()));
     return Stop(std::move(report), RunOutcome::WriteFailed);
   }
   if (ui.StopRequested()) return stopped();
@@ -356,21 +356,21 @@ RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage
       if (switched.backup_unchecked) report.late_change.errors.push_back(*switched.backup_unchecked);
       if (switched.backup_changed) CarryLateChange(context, ui, report);
       if (report.late_change.found && !report.late_change.errors.empty()) {
-        ui.Show(LateChangeNotCarriedMessage(report, code_page.id()));
+        ui.Show(LateChangeNotCarriedMessage(report, code_page.id(), ui.TextLanguage()));
         return Stop(std::move(report), RunOutcome::LateChangeNotCarried);
       }
-      ui.Show(DoneMessage(report, code_page.id()));
+      ui.Show(DoneMessage(report, code_page.id(), ui.TextLanguage()));
       return Stop(std::move(report), RunOutcome::Converted);
     case SwitchResult::Outcome::SettingsChanged:
-      ui.Show(SettingsChangedMessage());
+      ui.Show(SettingsChangedMessage(ui.TextLanguage()));
       return Stop(std::move(report), RunOutcome::SettingsChanged);
     case SwitchResult::Outcome::BackupExists:
-      ui.Show(BackupExistsMessage());
+      ui.Show(BackupExistsMessage(ui.TextLanguage()));
       return Stop(std::move(report), RunOutcome::BackupExists);
     case SwitchResult::Outcome::Failed: break;
   }
   report.write_errors.push_back(switched.error);
-  ui.Show(SwitchFailedMessage(switched.error, code_page.id()));
+  ui.Show(SwitchFailedMessage(switched.error, code_page.id(), ui.TextLanguage()));
   return Stop(std::move(report), RunOutcome::SwitchFailed);
 }
 

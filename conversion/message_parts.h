@@ -6,6 +6,8 @@
 #include <string>
 
 #include "conversion/installation_names.h"
+#include "conversion/language.h"
+#include "conversion/message_texts.h"
 #include "platform/result.h"
 #include "platform/text.h"
 
@@ -20,8 +22,8 @@ inline std::string ForDisplay(const std::string& ansi, unsigned code_page) {
 }
 
 // A user ID for display; an empty one is named as such.
-inline std::string UserForDisplay(const std::string& user_id, unsigned code_page) {
-  return user_id.empty() ? std::string("(空)") : ForDisplay(user_id, code_page);
+inline std::string UserForDisplay(const std::string& user_id, unsigned code_page, Language language) {
+  return user_id.empty() ? Say(language, MessageText::EmptyUserId) : ForDisplay(user_id, code_page);
 }
 
 // "C:\K\u001.ini (the system's text)": where an operation failed, and why.
@@ -34,22 +36,23 @@ inline std::string PathAndDetail(const Error& error, unsigned code_page) {
 // of the rest, so a box stays on screen. Only the lines shown are made: a list may hold every
 // user of a 100,000-user file.
 template <class Items, class Shown, class Line>
-std::string LinesWhere(const Items& items, Shown shown, Line line, std::size_t limit = 20) {
+std::string LinesWhere(Language language, const Items& items, Shown shown, Line line, std::size_t limit = 20) {
+  const std::string bullet = Say(language, MessageText::ListBullet);
   std::string out;
   std::size_t total = 0;
   for (const auto& item : items) {
     if (!shown(item)) continue;
-    if (total++ < limit) out += "\n・" + line(item);
+    if (total++ < limit) out += bullet + line(item);
   }
-  if (total > limit) out += "\n・ほか " + std::to_string(total - limit) + " 件";
+  if (total > limit) out += Say(language, MessageText::ListMore, {std::to_string(total - limit)});
   return out;
 }
 
 // The same for every item of the list.
 template <class Items, class Line>
-std::string Lines(const Items& items, Line line, std::size_t limit = 20) {
+std::string Lines(Language language, const Items& items, Line line, std::size_t limit = 20) {
   return LinesWhere(
-      items, [](const auto&) { return true; }, line, limit);
+      language, items, [](const auto&) { return true; }, line, limit);
 }
 
 }  // namespace q4t::message_parts

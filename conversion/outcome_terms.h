@@ -1,17 +1,18 @@
 // The vocabulary of the outcomes (outcomes.h): for every value, its stable name, which the
 // command line's JSON report carries, and its short text for the boxes, the dialog and the
-// terminal. Texts are UTF-8.
+// terminal, in Japanese (the dialog's) and English. Texts are UTF-8.
 #pragma once
 
+#include "conversion/language.h"
 #include "conversion/outcomes.h"
 
 namespace q4t {
 
 // The text shown on the disabled convert button for every state but Ready.
-const char* StatusText(SettingsState state);
+const char* StatusText(SettingsState state, Language language);
 // Short explanations of a skip reason and of a copy not made.
-const char* SkipReasonText(SkipReason reason);
-const char* CopyFailureText(CopyFailure reason);
+const char* SkipReasonText(SkipReason reason, Language language);
+const char* CopyFailureText(CopyFailure reason, Language language);
 
 // Stable names ("no_settings_file", "device_name", ...), for the command line's JSON report.
 const char* StateName(SettingsState state);
@@ -23,8 +24,8 @@ const char* OutcomeName(RunOutcome outcome);
 const char* RevertOutcomeName(RevertOutcome outcome);
 const char* KeptReasonName(KeptReason reason);
 const char* LeftAloneReasonName(LeftAloneReason reason);
-const char* LeftAloneReasonText(LeftAloneReason reason);
+const char* LeftAloneReasonText(LeftAloneReason reason, Language language);
 // Why the user keeps the former file's section; for an ID never converted, why it was not.
-const char* KeptUserText(const KeptUser& user);
+const char* KeptUserText(const KeptUser& user, Language language);
 
 }  // namespace q4t

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "conversion/language.h"
+
 namespace q4t {
 
 enum class BoxIcon { Information, Warning, Error };
@@ -55,6 +57,9 @@ class FrontEnd {
   virtual int UserCount() = 0;
   // Entry `index` of the list, as the exact bytes of the user ID.
   virtual std::string UserAt(int index) = 0;
+  // The language of the boxes' texts: the dialog's are Japanese; the command line follows the
+  // user's setting.
+  virtual Language TextLanguage() { return Language::Japanese; }
   // Whether the copy-data box is checked now; asked afresh for every user.
   virtual bool CopyDataChecked() = 0;
   // Shows a box owned by the dialog with the caption "Q4T" and returns the answer.

@@ -33,7 +33,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   auto stop = [&](RevertOutcome outcome) -> RevertReport {
     report.outcome = outcome;
     if (outcome != RevertOutcome::DryRun && outcome != RevertOutcome::Cancelled)
-      ui.Show(RevertOutcomeMessage(report, code_page.id()));
+      ui.Show(RevertOutcomeMessage(report, code_page.id(), ui.TextLanguage()));
     return std::move(report);
   };
   auto failed = [&](Error e, bool switched) {
@@ -62,7 +62,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
     const ConversionContext single_user{fs, code_page, settings_path, marker};
     if (Status s = PlanSetAsideLeft(single_user, ui, report); !s) return failed(s.error(), true);
     if (options.dry_run) return stop(RevertOutcome::DryRun);
-    if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
+    if (ui.Show(RevertConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
       return stop(RevertOutcome::Cancelled);
     // A conversion stopped between its link and its rename leaves KumoTaba.ini and the backup
     // as two names of one file. Written afresh first, KumoTaba.ini never shares its file with
@@ -104,7 +104,7 @@ RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const C
   if (!kept) return failed(kept.error(), false);
   report.kept_backup_path = kept->path;
   if (options.dry_run) return stop(RevertOutcome::DryRun);
-  if (ui.Show(RevertConfirmMessage(report, code_page.id())) != Answer::Ok)
+  if (ui.Show(RevertConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
     return stop(RevertOutcome::Cancelled);
   if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
 

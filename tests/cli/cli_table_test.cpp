@@ -1,23 +1,30 @@
 // q4t-convert over the folders and answers a user meets: for each row, the exit code, the key
-// words of the message on the stream a script expects them on, and, with --json, exactly one JSON object
-// whose fields agree with the exit code and with the README's tables (the documented fields and the outcomes
-// with their exit codes). The folder is unchanged unless the row converts or reverts it. The same table runs
+// words of the message in each language on the stream a script expects them on, no word of the
+// other language, and, with --json, exactly one JSON object whose fields agree with the exit
+// code and with the README's tables (the documented fields and the outcomes with their exit
+// codes). The folder is unchanged unless the row converts or reverts it. The same table runs
 // natively and, in the Windows build, under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "conversion/outcome_terms.h"
+#include "platform/backend.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
@@ -237,12 +244,13 @@ struct Row {
   Setup setup;
   std::string args;  // "{F}" stands for the folder
   int code;
-  On on;                              // where the words are
-  std::vector<std::string> words{};   // each on that stream ("{F}": the folder's full path)
-  std::vector<std::string> absent{};  // none of these
+  On on;  // where the words are
+  // Each in the output ("{F}": the folder's full path), under LC_ALL=ja_JP.UTF-8 and LC_ALL=C.
+  std::vector<std::string> ja{};
+  std::vector<std::string> en{};
+  std::vector<std::string> absent{};  // none of these, in either language
   bool changes = false;               // the run may change the folder
   Input input = Input::None;
-  std::string lang = "ja_JP.UTF-8";
   bool as_nobody = false;  // needs a user without root's rights (POSIX)
   // On Windows, where every user may read: KumoTaba.ini held open by another program that
   // shares it with nobody stands in for the user without rights.
@@ -264,34 +272,60 @@ std::string FullFolder(const TempFolder& dir) {
   return path;
 }
 
-const std::string kNoUser = "設定は有りません";
+// A settings file written in UTF-8, read in code page 932 by default.
+void Utf8Sample(const TempFolder& dir) { dir.Write("f/KumoTaba.ini", "[u1]\r\nName=山田\r\n"); }
+// No user that can become a file name.
+void OnlyCon(const TempFolder& dir) { dir.Write("f/KumoTaba.ini", "[CON]\r\nA=1\r\n"); }
+void MarkerHoldsMore(const TempFolder& dir) {
+  Converted(dir);
+  dir.Write("f/KumoTaba.ini", "[Default]\r\nMU=1\r\nExtra=1\r\n");
+}
+void FormerFileMultiUser(const TempFolder& dir) {
+  Converted(dir);
+  dir.Write("f/KumoTaba.ini.old", "[Default]\r\nMU=1\r\n");
+}
+// A folder where the first per-user file is to be written: nothing can be written there.
+void PerUserNameTaken(const TempFolder& dir) {
+  Sample(dir);
+  std::filesystem::create_directories(dir.root() / "f/u001.ini");
+}
 
 std::vector<Row> Rows() {
   const std::string sep = kWindows ? "\\" : "/";
+  const std::string settings = "\"{F}" + sep + "KumoTaba.ini\"",
+                    backup = "\"{F}" + sep + "KumoTaba.ini.old\"";
   return {
       {"missing folder",
        Missing,
        "{F}",
        2,
        On::Err,
-       {"フォルダ \"{F}\" を開けません", "何も変更していません"}},
-      {"a file as folder", AFile, "{F}", 2, On::Err, {"フォルダ \"{F}\" を開けません"}},
+       {"フォルダ \"{F}\" を開けません", "何も変更していません"},
+       {"Cannot open the folder \"{F}\"", "Nothing was changed"}},
+      {"a file as folder",
+       AFile,
+       "{F}",
+       2,
+       On::Err,
+       {"フォルダ \"{F}\" を開けません"},
+       {"Cannot open the folder \"{F}\""}},
       {"settings file is a folder",
        SettingsIsAFolder,
        "--yes {F}",
        3,
        On::Err,
-       {"\"{F}" + sep + "KumoTaba.ini\" を読めません", "もう一度実行してください"}},
+       {settings + " を読めません", "もう一度実行してください"},
+       {"Cannot read " + settings, "run again"}},
       {"settings file unreadable",
        SettingsDenied,
        "--yes {F}",
        3,
        On::Err,
-       {"\"{F}" + sep + "KumoTaba.ini\" を読めません"},
-       {kNoUser},
+       {settings + " を読めません"},
+       {"Cannot read " + settings},
+       {"設定は有りません", "No settings file"},
        false,
        Input::None,
-       "ja_JP.UTF-8",
        true,
        true},
       {"empty folder",
@@ -299,83 +333,106 @@ std::vector<Row> Rows() {
        "--yes {F}",
        1,
        On::Err,
-       {kNoUser, "\"{F}" + sep + "KumoTaba.ini\" がありません"}},
-      {"empty folder, English",
-       Empty,
-       "--yes {F}",
-       1,
-       On::Err,
-       {kNoUser, "There is no \"{F}" + sep + "KumoTaba.ini\""},
-       {},
-       false,
-       Input::None,
-       "C"},
+       {"設定は有りません", settings + " がありません"},
+       {"No settings file", "There is no " + settings}},
       {"dry run, backup present",
        WithBackup,
        "--dry-run {F}",
        3,
        On::Err,
        {"\"KumoTaba.ini.old\"が既に存在します", "名前を変えるか別の場所に移して"},
-       {"変換の予定"}},
+       {"\"KumoTaba.ini.old\" exists already", "rename it or move it elsewhere"},
+       {"変換の予定", "The conversion's plan"}},
       {"dry run, folder takes no files",
        Sample,
        "--dry-run {F}",
        3,
        On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
-       {"変換の予定"},
+       {"Cannot create files in the folder \"{F}\""},
+       {"変換の予定", "The conversion's plan"},
        false,
        Input::None,
-       "ja_JP.UTF-8",
        true},
       {"dry run",
        Sample,
        "--dry-run --copy-data {F}",
        0,
        On::Out,
-       {"山田 → 山田.ini", "CON (Windowsの予約名です)"}},
+       {"変換の予定", "山田 → 山田.ini", "CON (Windowsの予約名です)"},
+       {"The conversion's plan", "山田 → 山田.ini", "not converted: CON (a name Windows reserves)"}},
+      {"dry run, settings file looks like UTF-8",
+       Utf8Sample,
+       "--dry-run {F}",
+       0,
+       On::Out,
+       {"UTF-8で書かれているように見えます", "--codepage 65001"},
+       {"looks like UTF-8", "--codepage 65001"}},
       {"backup present",
        WithBackup,
        "--yes {F}",
        3,
        On::Err,
-       {"\"KumoTaba.ini.old\"が既に存在します", "\"{F}" + sep + "KumoTaba.ini.old\" の内容を確かめてから"}},
+       {"\"KumoTaba.ini.old\"が既に存在します", backup + " の内容を確かめてから"},
+       {"\"KumoTaba.ini.old\" exists already", "Check " + backup}},
+      {"no user to convert",
+       OnlyCon,
+       "--yes {F}",
+       1,
+       On::Err,
+       {"変換できるユーザがいません", "CON : Windowsの予約名です"},
+       {"No user in \"KumoTaba.ini\" can be converted", "CON : a name Windows reserves"}},
+      {"per-user files cannot be written",
+       PerUserNameTaken,
+       "--yes {F}",
+       3,
+       On::Err,
+       {"次のファイルは書き込めません", "u001.ini"},
+       {"These files cannot be written", "u001.ini"}},
       {"second run",
        Converted,
        "--yes {F}",
        1,
        On::Err,
-       {"既にマルチユーザモードに設定されています", "--revert"}},
+       {"既にマルチユーザモードに設定されています", "--revert"},
+       {"Already in multi-user mode", "--revert"}},
       {"data file on an unmapped drive",
        OnDriveK,
        "--yes --copy-data {F}",
        5,
        On::Out,
        {"次のデータファイルは複製できませんでした", "K:\\共有\\データ.kvt"},
+       {"These data files could not be copied",
+        "K:\\共有\\データ.kvt → K:\\共有\\u1.kvt (the file to copy is missing)"},
        {},
        true},
       {"data file on an unmapped drive, the hint", OnDriveK, "--dry-run --copy-data {F}", 5, On::Err,
-       kWindows
-           ? std::vector<std::string>{}  // where drives are the system's own, no hint
-           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"}},
+       kWindows  // where drives are the system's own, no hint
+           ? std::vector<std::string>{}
+           : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" は K: 上のファイルです", "--map K:=DIR"},
+       kWindows ? std::vector<std::string>{}
+                : std::vector<std::string>{"u1: \"K:\\共有\\データ.kvt\" is on K:", "--map K:=DIR"}},
       {"dry run, data file on an unmapped drive",
        OnDriveK,
        "--dry-run --copy-data {F}",
        5,
        On::Out,
-       {"複製しない: u1 : K:\\共有\\データ.kvt (複製元のファイルがありません)"}},
+       {"複製しない: u1 : K:\\共有\\データ.kvt (複製元のファイルがありません)"},
+       {"no data copy: u1 : K:\\共有\\データ.kvt (the file to copy is missing)"}},
       {"map to a missing folder",
        Sample,
        "--map K:=/nonexistent-q4t {F}",
        2,
        On::Err,
-       {"--map K:", "\"/nonexistent-q4t\" がありません"}},
+       {"--map K:", "\"/nonexistent-q4t\" がありません"},
+       {"--map K:", "there is no folder \"/nonexistent-q4t\""}},
       {"data file already the user's own",
        Sample,
        "--dry-run --copy-data {F}",
        0,
        On::Out,
-       {"tanaka: データファイル \"data\\tanaka.kvt\" は既にこのユーザ専用のファイルです"}},
+       {"tanaka: データファイル \"data\\tanaka.kvt\" は既にこのユーザ専用のファイルです"},
+       {"tanaka: the data file \"data\\tanaka.kvt\" is already this user's own file"}},
       {"answered no",
        Sample,
        "{F}",
@@ -383,195 +440,316 @@ std::vector<Row> Rows() {
        On::Err,
        {"フォルダ \"{F}\": 5 人のユーザを変換します (1 人は変換しません)", "続行しますか? (y/N)",
         "キャンセルしました。何も変更していません"},
+       {"Folder \"{F}\": 5 users to convert (1 not converted)", "Continue? (y/N)",
+        "Cancelled. Nothing was changed"},
        {},
        false,
        Input::No},
-      {"answered yes", Sample, "{F}", 0, On::Out, {"変換は終了しました"}, {}, true, Input::Yes},
-      {"one user, English",
+      {"answered yes",
+       Sample,
+       "{F}",
+       0,
+       On::Out,
+       {"変換は終了しました"},
+       {"The conversion is finished"},
+       {},
+       true,
+       Input::Yes},
+      {"one user",
        OneUser,
        "--yes {F}",
        0,
        On::Err,
+       {"\": 1 人のユーザを変換します (0 人は変換しません)。"},
        {"\": 1 user to convert (0 not converted)."},
        {},
-       true,
-       Input::None,
-       "C"},
-      {"no terminal", Sample, "{F}", 2, On::Err, {"確認のための端末がありません", "--yes"}},
+       true},
+      {"no terminal",
+       Sample,
+       "{F}",
+       2,
+       On::Err,
+       {"確認のための端末がありません", "--yes"},
+       {"no terminal to confirm on", "--yes"}},
       {"-h",
        Sample,
        "-h",
        0,
        On::Out,
        {"使い方: q4t-convert", "--revert"},
-       {},
-       false,
-       Input::None,
-       "ja_JP.UTF-8"},
-      {"--help, English",
-       Sample,
-       "--help",
-       0,
-       On::Out,
-       {"Usage: q4t-convert", "--revert"},
-       {"使い方"},
-       false,
-       Input::None,
-       "C"},
+       {"Usage: q4t-convert", "--revert"}},
       {"unknown option",
        Sample,
        "--bogus {F}",
        2,
        On::Err,
        {"不明なオプションです: --bogus", "q4t-convert --help"},
+       {"unknown option: --bogus", "q4t-convert --help"},
        {"--copy-data"}},
-      {"unknown option, English",
-       Sample,
-       "-x {F}",
-       2,
-       On::Err,
-       {"unknown option: -x", "q4t-convert --help"},
-       {},
-       false,
-       Input::None,
-       "C"},
       {"code page 0",
        Sample,
        "--codepage 0 {F}",
        2,
        On::Err,
-       {"コードページ 0 は使えません", "932", "65001"}},
+       {"コードページ 0 は使えません", "932", "65001"},
+       {"code page 0 cannot be used", "932", "65001"}},
       {"code page abc",
        Sample,
        "--codepage abc {F}",
        2,
        On::Err,
-       {"コードページ abc は使えません", "932", "65001"}},
-      {"code page 12345", Sample, "--codepage 12345 {F}", 2, On::Err, {"コードページ 12345 は使えません"}},
+       {"コードページ abc は使えません"},
+       {"code page abc cannot be used"}},
+      {"code page 12345",
+       Sample,
+       "--codepage 12345 {F}",
+       2,
+       On::Err,
+       {"コードページ 12345 は使えません"},
+       {"code page 12345 cannot be used"}},
       {"code page of UTF-16",
        Sample,
        "--codepage 1201 {F}",
        2,
        On::Err,
-       {"コードページ 1201 (UTF-16)", "バイト順マーク付き"}},
-      {"revert without terminal", Converted, "--revert {F}", 2, On::Err, {"確認のための端末がありません"}},
+       {"コードページ 1201 (UTF-16)", "バイト順マーク付き"},
+       {"code page 1201 (UTF-16)", "byte-order mark"}},
+      {"revert without terminal",
+       Converted,
+       "--revert {F}",
+       2,
+       On::Err,
+       {"確認のための端末がありません"},
+       {"no terminal to confirm on"}},
       {"revert of a single-user folder",
        Sample,
        "--revert --yes {F}",
        1,
        On::Err,
-       {"マルチユーザモードではありません", "--revert を付けずに"}},
+       {"マルチユーザモードではありません", "--revert を付けずに"},
+       {"Not in multi-user mode", "run without --revert"}},
       {"revert answered no",
        Converted,
        "--revert {F}",
        4,
        On::Err,
        {"キャンセルしました"},
+       {"Cancelled"},
        {},
        false,
        Input::No},
-      {"revert", Converted, "--revert --yes {F}", 0, On::Out, {"切り戻しは終了しました"}, {}, true},
+      {"revert dry run",
+       Converted,
+       "--revert --dry-run {F}",
+       0,
+       On::Out,
+       {"切り戻しの予定", "u001 ← ", "変換前のまま: 山田 (ユーザごとの設定ファイルがありません)"},
+       {"The revert's plan", "u001 ← ", "keeps the former settings: 山田 (no per-user file)"}},
+      {"revert",
+       Converted,
+       "--revert --yes {F}",
+       0,
+       On::Out,
+       {"切り戻しは終了しました"},
+       {"The revert is finished"},
+       {},
+       true},
       {"revert, settings file unreadable",
        SettingsDenied,
        "--revert --yes {F}",
        3,
        On::Err,
-       {"\"{F}" + sep + "KumoTaba.ini\" を読めません"},
-       {kNoUser},
+       {settings + " を読めません"},
+       {"Cannot read " + settings},
+       {"設定は有りません", "No settings file"},
        false,
        Input::None,
-       "ja_JP.UTF-8",
        true,
        true},
+      {"revert, marker file holds more",
+       MarkerHoldsMore,
+       "--revert --yes {F}",
+       3,
+       On::Err,
+       {"マルチユーザモードの印のほかに", "Extra=1", settings + " を開いて", "q4t-convert --revert を実行"},
+       {"holds more than the multi-user marker", "Extra=1", "Open " + settings,
+        "run q4t-convert --revert again"}},
+      {"revert, former file multi-user too",
+       FormerFileMultiUser,
+       "--revert --yes {F}",
+       3,
+       On::Err,
+       {"もマルチユーザモードの設定です", backup + " は変換前の設定ファイルではありません",
+        "q4t-convert --revert を実行"},
+       {"is in multi-user mode too", backup + " is not the former settings file",
+        "run q4t-convert --revert again"}},
       {"revert dry run, folder takes no files",
        Converted,
        "--revert --dry-run {F}",
        3,
        On::Err,
        {"フォルダ \"{F}\" にファイルを作れません"},
+       {"Cannot create files in the folder \"{F}\""},
        {},
        false,
        Input::None,
-       "ja_JP.UTF-8",
        true},
   };
 }
 
+// Shown as they are in either language: the sample's Japanese IDs and a FilePath in code page
+// 932, and the causes of failures that stand where the system's own text would (an Error's
+// detail, which POSIX gives in English).
+const char* const kData[] = {"共有",
+                             "データ.kvt",
+                             "山田",
+                             "表示係",
+                             "a folder has this name; move it away",
+                             "no local folder is mapped to"};
+
+// The system's own texts for the failures the rows meet, asked of the same platform functions
+// the program asks: a Windows in Japanese gives them in Japanese whatever the program's
+// language.
+const std::vector<std::string>& SystemTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> found;
+    TempFolder t;
+    t.Write("file", "x");
+    std::filesystem::create_directories(t.root() / "dir");
+    for (const char* name : {"missing", "file"}) {
+      std::string why;
+      if (!ChangeDirectory(t.Path(name), why)) found.push_back(why);
+    }
+    auto fs = OpenSystemFileSystem(FileSystemOptions{});
+    for (const char* name : {"dir", kWindows ? "missing\\x" : "missing/x"})
+      if (auto read = fs->ReadFile(t.Path(name)); !read) found.push_back(read.error().detail);
+#ifdef _WIN32
+    int held = -1;
+    if (_sopen_s(&held, t.Path("file").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD) == 0) {
+      if (auto read = fs->ReadFile(t.Path("file")); !read) found.push_back(read.error().detail);
+      _close(held);
+    }
+#else
+    for (int code : {ENOENT, ENOTDIR, EISDIR, EACCES}) found.push_back(std::strerror(code));
+#endif
+    std::erase(found, std::string());
+    return found;
+  }();
+  return texts;
+}
+
+std::string WithoutData(std::string said, const std::string& folder) {
+  said = Replace(said, folder, "");
+  // The system's texts first: a Japanese one may hold a word that is data too (共有).
+  for (const std::string& text : SystemTexts()) said = Replace(said, text, "");
+  for (const char* data : kData) said = Replace(said, data, "");
+  return said;
+}
+
+// The first character of a Japanese script (kana, kanji, their punctuation, full-width forms)
+// in UTF-8 `text`, or "".
+std::string FirstJapanese(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xFF00 && c <= 0xFFEF))
+      return text.substr(i, std::min<std::size_t>(60, text.size() - i));
+    i += length;
+  }
+  return {};
+}
+
+// Three English words in a row ("Nothing was changed"), or "".
+std::string FirstEnglish(const std::string& text) {
+  static const std::regex sentence("[A-Za-z]{2,} [a-z]{2,} [a-z]{2,}");
+  std::smatch found;
+  return std::regex_search(text, found, sentence) ? found.str() : std::string();
+}
+
 TEST(CliTableTest, EveryRow) {
+  ASSERT_FALSE(SystemTexts().empty());
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
     // No terminal to type into, and no second user, under Wine.
     if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows))) continue;
-    for (bool with_json : {false, true}) {
-      SCOPED_TRACE(with_json ? "--json" : "text");
-      TempFolder dir, io;
-      row.setup(dir);
-      const std::string folder = FullFolder(dir);
-      // Without root's rights (or as an ordinary user) the folder takes no new files.
-      const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
-      if (row.as_nobody) std::filesystem::permissions(dir.root() / "f", read_only);
-      const auto before = dir.Snapshot();
-      const std::string args = Replace(row.args, "{F}", "\"" + folder + "\"") + (with_json ? " --json" : "");
+    for (const bool english : {false, true})
+      for (const bool with_json : {false, true}) {
+        SCOPED_TRACE(english ? "LC_ALL=C" : "LC_ALL=ja_JP.UTF-8");
+        SCOPED_TRACE(with_json ? "--json" : "text");
+        TempFolder dir, io;
+        row.setup(dir);
+        const std::string folder = FullFolder(dir);
+        // Without root's rights (or as an ordinary user) the folder takes no new files.
+        const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                               std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                               std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+        if (row.as_nobody) std::filesystem::permissions(dir.root() / "f", read_only);
+        const auto before = dir.Snapshot();
+        const std::string args =
+            Replace(row.args, "{F}", "\"" + folder + "\"") + (with_json ? " --json" : "");
 #ifdef _WIN32
-      int held = -1;
-      if (row.in_use_on_windows) {
-        ASSERT_EQ(
-            _sopen_s(&held, dir.Path("f/KumoTaba.ini").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW, _S_IREAD),
-            0);
-      }
+        int held = -1;
+        if (row.in_use_on_windows) {
+          ASSERT_EQ(_sopen_s(&held, dir.Path("f/KumoTaba.ini").c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW,
+                             _S_IREAD),
+                    0);
+        }
 #endif
-      const Ran ran = RunConvert(args, row.input, row.lang, row.as_nobody, io);
+        const Ran ran = RunConvert(args, row.input, english ? "C" : "ja_JP.UTF-8", row.as_nobody, io);
 #ifdef _WIN32
-      if (held >= 0) _close(held);
+        if (held >= 0) _close(held);
 #endif
-      const std::string said = ran.out + ran.err;
-      EXPECT_EQ(ran.code, row.code) << said;
-      const std::string& stream = row.on == On::Out && !with_json ? ran.out : ran.err;
-      for (const std::string& word : row.words)
-        EXPECT_NE(stream.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\nstdout:\n"
-                                                                                << ran.out << "\nstderr:\n"
-                                                                                << ran.err;
-      for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
-      if (!row.changes && std::filesystem::exists(dir.root() / "f")) {
-        EXPECT_EQ(dir.Snapshot(), before);
+        const std::string said = ran.out + ran.err;
+        EXPECT_EQ(ran.code, row.code) << said;
+        const std::string& stream = row.on == On::Out && !with_json ? ran.out : ran.err;
+        for (const std::string& word : english ? row.en : row.ja)
+          EXPECT_NE(stream.find(Replace(word, "{F}", folder)), std::string::npos) << word << "\nstdout:\n"
+                                                                                  << ran.out << "\nstderr:\n"
+                                                                                  << ran.err;
+        for (const std::string& word : row.absent) EXPECT_EQ(said.find(word), std::string::npos) << word;
+        // Every line in the one language, but what the folder holds, shown as it is.
+        const std::string other =
+            english ? FirstJapanese(WithoutData(said, folder)) : FirstEnglish(WithoutData(said, folder));
+        EXPECT_EQ(other, "") << said;
+        if (!row.changes && std::filesystem::exists(dir.root() / "f")) {
+          EXPECT_EQ(dir.Snapshot(), before);
+        }
+        if (row.as_nobody) {  // so that the folder can be removed
+          std::filesystem::permissions(dir.root() / "f", std::filesystem::perms::all);
+          std::error_code ec;
+          std::filesystem::permissions(dir.root() / "f/KumoTaba.ini", std::filesystem::perms::owner_all, ec);
+        }
+        if (!with_json) continue;
+        const json j = json::parse(ran.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
+        ExpectAsDocumented(j, ran.code);
+        if (j["outcome"] == "settings_unreadable" && j["mode"] == "convert") {
+          EXPECT_TRUE(j["state"].is_null()) << j["state"];  // not read, so not known
+        }
+        // Written list by list, it is laid out exactly as the whole object dumped at once.
+        EXPECT_EQ(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ran.out);
+        if (j["outcome"] != "usage_error" &&
+            row.args.find("{F}") != std::string::npos) {  // else no folder is named
+          EXPECT_EQ(j["folder"], folder);
+          EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
+        }
+        // Everything said is in the object, and on standard error, which carries it beside the
+        // object: a run that exits other than 0 says why, a dry run shows its plan, -h the usage.
+        if (ran.code != 0 || row.args.find("--dry-run") != std::string::npos || row.args == "-h") {
+          EXPECT_FALSE(j["messages"].empty());
+        }
+        for (const json& message : j["messages"])
+          EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
+        if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")
+          for (const char* list : {"converted", "skipped", "reverted", "kept", "left_alone", "data_copies"})
+            if (j.contains(list)) {
+              EXPECT_TRUE(j[list].empty()) << list;
+            }
       }
-      if (row.as_nobody) {  // so that the folder can be removed
-        std::filesystem::permissions(dir.root() / "f", std::filesystem::perms::all);
-        std::error_code ec;
-        std::filesystem::permissions(dir.root() / "f/KumoTaba.ini", std::filesystem::perms::owner_all, ec);
-      }
-      if (!with_json) continue;
-      const json j = json::parse(ran.out, nullptr, false);
-      ASSERT_FALSE(j.is_discarded()) << "not one JSON object:\n" << ran.out;
-      ExpectAsDocumented(j, ran.code);
-      if (j["outcome"] == "settings_unreadable" && j["mode"] == "convert") {
-        EXPECT_TRUE(j["state"].is_null()) << j["state"];  // not read, so not known
-      }
-      // Written list by list, it is laid out exactly as the whole object dumped at once.
-      EXPECT_EQ(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ran.out);
-      if (j["outcome"] != "usage_error" &&
-          row.args.find("{F}") != std::string::npos) {  // else no folder is named
-        EXPECT_EQ(j["folder"], folder);
-        EXPECT_EQ(j["settings_file"], folder + (kWindows ? "\\" : "/") + "KumoTaba.ini");
-      }
-      // Every message is in the object, and on standard error, which carries them beside it.
-      // A run that exits other than 0 says why, in a message; a dry run shows none, and its
-      // copies that would not be made are rows of its plan.
-      if (j["outcome"] == "dry_run_copies_not_made") {
-        EXPECT_FALSE(j["copy_problems"].empty());
-      } else if (ran.code != 0) {
-        EXPECT_FALSE(j["messages"].empty());
-      }
-      for (const json& message : j["messages"])
-        EXPECT_NE(ran.err.find(message.get<std::string>()), std::string::npos) << message;
-      if (j["outcome"] == "cancelled" || j["outcome"] == "no_terminal")
-        for (const char* list : {"converted", "skipped", "reverted", "kept", "left_alone", "data_copies"})
-          if (j.contains(list)) {
-            EXPECT_TRUE(j[list].empty()) << list;
-          }
-    }
   }
 }
 

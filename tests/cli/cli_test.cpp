@@ -26,10 +26,10 @@ struct Ran {
   std::string out;
 };
 
-// Runs q4t-convert with `args` (shell words), after `env` (shell assignments), and standard
-// input from /dev/null.
+// Runs q4t-convert with `args` (shell words), after `env` (shell assignments, which come after
+// the Japanese of the tests and so may set another locale), and standard input from /dev/null.
 Ran Convert(const std::string& args, const std::string& env = "") {
-  std::string command = env + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
+  std::string command = "env LC_ALL=ja_JP.UTF-8 " + env + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
   FILE* p = popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -63,7 +63,8 @@ TEST_F(CliTest, UsageAndNothingToConvert) {
   std::filesystem::remove(dir.root() / "KumoTaba.ini");
   Ran r = Convert("--yes " + Folder());
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find(StatusText(SettingsState::NoSettingsFile)), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(StatusText(SettingsState::NoSettingsFile, Language::Japanese)), std::string::npos)
+      << r.out;
   Ran json = Convert("--yes --json " + Folder());
   EXPECT_EQ(json.code, 1);
   EXPECT_EQ(Json(json)["state"], StateName(SettingsState::NoSettingsFile));
@@ -73,8 +74,9 @@ TEST_F(CliTest, DryRunAndMissingTerminalTouchNothing) {
   auto before = dir.Snapshot();
   Ran plan = Convert("--dry-run --copy-data " + Folder());
   EXPECT_EQ(plan.code, 0) << plan.out;
-  EXPECT_NE(plan.out.find("CON (" + std::string(SkipReasonText(SkipReason::DeviceName)) + ")"),
-            std::string::npos)
+  EXPECT_NE(
+      plan.out.find("CON (" + std::string(SkipReasonText(SkipReason::DeviceName, Language::Japanese)) + ")"),
+      std::string::npos)
       << plan.out;
   EXPECT_NE(plan.out.find("山田 → 山田.ini"), std::string::npos) << plan.out;
   Ran json_plan = Convert("--dry-run --copy-data --json " + Folder());
@@ -120,7 +122,7 @@ TEST_F(CliTest, AnExistingBackupAborts) {
   dir.Write("KumoTaba.ini.old", "[earlier]\r\n");
   Ran r = Convert("--yes " + Folder());
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.out.find(BackupExistsMessage().text), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(BackupExistsMessage(Language::Japanese).text), std::string::npos) << r.out;
   Ran json = Convert("--yes --json " + Folder());
   EXPECT_EQ(json.code, 3);
   EXPECT_EQ(Json(json)["outcome"], OutcomeName(RunOutcome::BackupExists));
@@ -137,9 +139,11 @@ TEST_F(CliTest, NoUserToConvertIsRefused) {
   for (const char* options : {"--yes ", "", "--dry-run "}) {
     Ran r = Convert(options + Folder());
     EXPECT_EQ(r.code, 1) << options << r.out;
-    EXPECT_NE(r.out.find("CON : " + std::string(SkipReasonText(SkipReason::DeviceName))), std::string::npos)
+    EXPECT_NE(r.out.find("CON : " + std::string(SkipReasonText(SkipReason::DeviceName, Language::Japanese))),
+              std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("empty : " + std::string(SkipReasonText(SkipReason::NoKeys))), std::string::npos)
+    EXPECT_NE(r.out.find("empty : " + std::string(SkipReasonText(SkipReason::NoKeys, Language::Japanese))),
+              std::string::npos)
         << r.out;
   }
   Ran json = Convert("--yes --json " + Folder());

@@ -235,7 +235,7 @@ TEST_F(LateChangeTest, TheLateVersionIsCarriedAsARerunWould) {
   EXPECT_EQ(dir.Read("new.ini"), "[new]\r\nC=3\r\n");
   EXPECT_EQ(dir.Read("u002.ini"), "[u002]\r\nA=2\r\nMine=kept\r\n");
   EXPECT_FALSE(dir.Has("CON.ini"));
-  EXPECT_EQ(ui.Last().text, DoneMessage(r, code_page.id()).text);
+  EXPECT_EQ(ui.Last().text, DoneMessage(r, code_page.id(), Language::Japanese).text);
 }
 
 // When the late version cannot be carried, the run says so, names the file, and is no success.
@@ -258,7 +258,7 @@ TEST_F(LateChangeTest, ALateChangeThatCannotBeCarriedIsReportedAsSuch) {
   EXPECT_EQ(ui.Last().id, MessageId::LateChangeNotCarried);
   ASSERT_EQ(r.late_change.errors.size(), 1u);
   EXPECT_EQ(r.late_change.errors[0].path, dir.Path("late0001.ini"));
-  EXPECT_EQ(ui.Last().text, LateChangeNotCarriedMessage(r, code_page.id()).text);
+  EXPECT_EQ(ui.Last().text, LateChangeNotCarriedMessage(r, code_page.id(), Language::Japanese).text);
   EXPECT_EQ(dir.Read("KumoTaba.ini.old"), std::string(kFormer) + "[late0001]\r\nA=late\r\n");
 }
 

@@ -11,6 +11,7 @@ namespace q4t {
 namespace {
 
 constexpr unsigned kJapanese = 932;
+constexpr Language kInJapanese = Language::Japanese;
 
 // One row of an enum's expected name and text.
 template <class Enum>
@@ -22,11 +23,11 @@ struct Expected {
 
 template <class Enum, std::size_t N>
 void ExpectNamesAndTexts(const Expected<Enum> (&rows)[N], std::type_identity_t<const char* (*)(Enum)> name,
-                         std::type_identity_t<const char* (*)(Enum)> text) {
+                         std::type_identity_t<const char* (*)(Enum, Language)> text) {
   for (const Expected<Enum>& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_STREQ(name(row.value), row.name);
-    EXPECT_STREQ(text(row.value), row.text);
+    EXPECT_STREQ(text(row.value, kInJapanese), row.text);
   }
 }
 
@@ -108,22 +109,22 @@ TEST(MessagesTest, Boxes) {
   stopped.existed_before = {"C:\\K\\\x8e\x52\x93\x63.ini"};  // 山田.ini
 
   const MessageCase cases[] = {
-      {"empty list", EmptyListMessage(), MessageId::EmptyList, "変換は実行できませんでした", BoxIcon::Error,
-       BoxButtons::Ok},
-      {"confirm", ConfirmMessage(clean, kJapanese), MessageId::Confirm, "変換を開始します",
+      {"empty list", EmptyListMessage(kInJapanese), MessageId::EmptyList, "変換は実行できませんでした",
+       BoxIcon::Error, BoxButtons::Ok},
+      {"confirm", ConfirmMessage(clean, kJapanese, kInJapanese), MessageId::Confirm, "変換を開始します",
        BoxIcon::Information, BoxButtons::OkCancel},
-      {"confirm with skipped users and copies not to be made", ConfirmMessage(problems, kJapanese),
-       MessageId::Confirm,
+      {"confirm with skipped users and copies not to be made",
+       ConfirmMessage(problems, kJapanese, kInJapanese), MessageId::Confirm,
        "変換を開始します\n\n次のユーザは変換しません。設定は\"KumoTaba.ini.old\"に残ります:\n"
        "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です"
        "\n\n次のデータファイルは複製しません。これらのユーザは共有のデータファイルを引き続き使用します:\n"
        "・u001 : D:\\Data\\shared.kvt → D:\\Data\\u001.kvt (複製先のファイルが既に存在します)\n"
        "・山田 : (FilePath なし) (複製元のファイルがありません)",
        BoxIcon::Information, BoxButtons::OkCancel},
-      {"done", DoneMessage(clean, kJapanese), MessageId::Done,
+      {"done", DoneMessage(clean, kJapanese, kInJapanese), MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました",
        BoxIcon::Information, BoxButtons::Ok},
-      {"done with problems", DoneMessage(problems, kJapanese), MessageId::Done,
+      {"done with problems", DoneMessage(problems, kJapanese, kInJapanese), MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
        "\n\n次のユーザは変換しませんでした。設定は\"KumoTaba.ini.old\"に残っています:\n"
        "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です"
@@ -132,22 +133,23 @@ TEST(MessagesTest, Boxes) {
        "・u001 : D:\\Data\\shared.kvt → D:\\Data\\u001.kvt (複製先のファイルが既に存在します)\n"
        "・山田 : (FilePath なし) (複製元のファイルがありません)",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"backup exists", BackupExistsMessage(), MessageId::BackupExists,
+      {"backup exists", BackupExistsMessage(kInJapanese), MessageId::BackupExists,
        "変換は実行できませんでした\n\n\"KumoTaba.ini.old\"が既に存在します。"
        "以前の変換のバックアップを失わないよう、何も変更していません。",
        BoxIcon::Error, BoxButtons::Ok},
-      {"settings changed", SettingsChangedMessage(), MessageId::SettingsChanged,
+      {"settings changed", SettingsChangedMessage(kInJapanese), MessageId::SettingsChanged,
        "変換は実行できませんでした\n\n変換中に\"KumoTaba."
        "ini\"が変更されました。設定ファイルは切り替えていません。\n"
        "KumoTabaを終了してから、もう一度実行してください。",
        BoxIcon::Error, BoxButtons::Ok},
-      {"write failed", WriteFailedMessage(failed_writes, kJapanese), MessageId::WriteFailed,
+      {"write failed", WriteFailedMessage(failed_writes, kJapanese, kInJapanese), MessageId::WriteFailed,
        "変換は実行できませんでした\n\n次のファイルを書き込めませんでした:\n"
        "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
        "書き込めたユーザごとの設定ファイルは残しています。原因を取り除いてから、もう一度実行してください。",
        BoxIcon::Error, BoxButtons::Ok},
-      {"write failed before writing", WriteFailedMessage(failed_writes, kJapanese, /*nothing_written=*/true),
+      {"write failed before writing",
+       WriteFailedMessage(failed_writes, kJapanese, kInJapanese, /*nothing_written=*/true),
        MessageId::WriteFailed,
        "変換は実行できませんでした\n\n次のファイルは書き込めません:\n"
        "・C:\\K\\u002.ini (アクセスが拒否されました。)\n・C:\\K\\表.ini\n\n"
@@ -155,18 +157,18 @@ TEST(MessagesTest, Boxes) {
        "ユーザごとの設定ファイルはまだ何も書き込んでいません。原因を取り除いてから、もう一度実行してください"
        "。",
        BoxIcon::Error, BoxButtons::Ok},
-      {"switch failed", SwitchFailedMessage(switch_error, kJapanese), MessageId::SwitchFailed,
+      {"switch failed", SwitchFailedMessage(switch_error, kJapanese, kInJapanese), MessageId::SwitchFailed,
        "変換は実行できませんでした\n\n設定ファイルを切り替えられませんでした:\n"
        "・C:\\K\\KumoTaba.ini (使用中です。)\n\n"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
        "原因を取り除いてから、もう一度実行してください。",
        BoxIcon::Error, BoxButtons::Ok},
-      {"stopped before any file", StoppedMessage(clean, kJapanese), MessageId::Stopped,
+      {"stopped before any file", StoppedMessage(clean, kJapanese, kInJapanese), MessageId::Stopped,
        "変換を中止しました\n\n設定ファイルは切り替えていません。"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。"
        "\n\nユーザごとの設定ファイルは何も書き込んでいません。",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"stopped", StoppedMessage(stopped, kJapanese), MessageId::Stopped,
+      {"stopped", StoppedMessage(stopped, kJapanese, kInJapanese), MessageId::Stopped,
        "変換を中止しました\n\n設定ファイルは切り替えていません。"
        "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。"
        "\n\nユーザごとの設定ファイルを 2 件、データファイルの複製を 1 件書き込みました:\n"
@@ -176,7 +178,7 @@ TEST(MessagesTest, Boxes) {
        "ただし、次のファイルは以前からあったもので、変換の内容を書き加えました。削除しないでください:\n"
        "・C:\\K\\山田.ini",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"copy data warning", CopyDataWarningMessage(), MessageId::CopyDataWarning,
+      {"copy data warning", CopyDataWarningMessage(kInJapanese), MessageId::CopyDataWarning,
        "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
        "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
        BoxIcon::Warning, BoxButtons::Ok},
@@ -229,7 +231,7 @@ TEST(MessagesTest, LateChangeBoxes) {
   nothing_carried.late_change.found = true;
 
   const MessageCase cases[] = {
-      {"carried", DoneMessage(carried, kJapanese), MessageId::Done,
+      {"carried", DoneMessage(carried, kJapanese, kInJapanese), MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
        "\n\n切り替えの間に\"KumoTaba.ini\"が変更されました。変更は\"KumoTaba.ini.old\"に入ったため、"
        "次のユーザの設定ファイルに反映しました:\n・u001\n・山田"
@@ -237,18 +239,20 @@ TEST(MessagesTest, LateChangeBoxes) {
        "設定は\"KumoTaba.ini.old\"に残っています:"
        "\n・CON : Windowsの予約名です",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"a change that holds no user's settings", DoneMessage(nothing_carried, kJapanese), MessageId::Done,
+      {"a change that holds no user's settings", DoneMessage(nothing_carried, kJapanese, kInJapanese),
+       MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
        "\n\n切り替えの間に\"KumoTaba.ini\"が変更されました。変更は\"KumoTaba.ini.old\"に入ったため、"
        "次のユーザの設定ファイルに反映しました:\n・(なし)",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"not checked", DoneMessage(unchecked, kJapanese), MessageId::Done,
+      {"not checked", DoneMessage(unchecked, kJapanese, kInJapanese), MessageId::Done,
        "変換は終了しました\n\n以前の設定ファイルは\"KumoTaba.ini.old\"として保存しました"
        "\n\nただし、切り替えの後で\"KumoTaba.ini.old\"を確認できませんでした:\n・C:\\K\\KumoTaba.ini.old"
        "\n切り替えの間に\"KumoTaba.ini\"が変更されていた場合、その変更は\"KumoTaba.ini.old\"にだけあります。"
        "KumoTabaを終了してから\"KumoTaba.ini.old\"を確認してください。",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"not carried", LateChangeNotCarriedMessage(not_carried, kJapanese), MessageId::LateChangeNotCarried,
+      {"not carried", LateChangeNotCarriedMessage(not_carried, kJapanese, kInJapanese),
+       MessageId::LateChangeNotCarried,
        "変換は終了しましたが、変換中の変更を反映できませんでした\n\n切り替えの間に\"KumoTaba.ini\"が変更"
        "されました。その変更は\"KumoTaba.ini.old\"にだけあります。次のファイルを読み書きできませんでした:"
        "\n・C:\\K\\late.ini (ディスクに十分な空き領域がありません。)"
@@ -279,7 +283,8 @@ TEST(MessagesTest, LongListsAreCut) {
     r.copy_problems.push_back(
         {id, "D:\\Data\\shared.kvt", "D:\\Data\\" + id + ".kvt", CopyFailure::SourceMissing, ""});
   }
-  for (const Message& message : {ConfirmMessage(r, kJapanese), DoneMessage(r, kJapanese)}) {
+  for (const Message& message :
+       {ConfirmMessage(r, kJapanese, kInJapanese), DoneMessage(r, kJapanese, kInJapanese)}) {
     const std::string& text = message.text;
     EXPECT_NE(text.find("\n・CON9 : Windowsの予約名です\n・ほか 3 件\n\n"), std::string::npos) << text;
     EXPECT_NE(
@@ -298,7 +303,7 @@ TEST(MessagesTest, LongListsAreCut) {
     const std::string file = "C:\\K\\u" + std::to_string(100 + i) + ".ini";
     revert.set_aside.push_back({.file = file, .aside = i % 10 == 9 ? "" : file + ".reverted"});
   }
-  const std::string text = RevertConfirmMessage(revert, kJapanese).text;
+  const std::string text = RevertConfirmMessage(revert, kJapanese, kInJapanese).text;
   EXPECT_NE(text.find("\n・u121.ini → u121.ini.reverted\n・ほか 3 件\n\n"), std::string::npos) << text;
   EXPECT_NE(text.find("加わります:\n・u109.ini\n・u119.ini"), std::string::npos) << text;
   EXPECT_EQ(text.find("u119.ini →"), std::string::npos) << text;
@@ -311,7 +316,7 @@ TEST(MessagesTest, DryRunText) {
   plan.converted = {
       {.user_id = "u001", .settings_file = "C:\\K\\u001.ini"},
       {.user_id = "\x95\x5C", .settings_file = "C:\\K\\\x95\x5C.ini", .data_file = "D:\\Data\\\x95\x5C.kvt"}};
-  EXPECT_EQ(DryRunText(plan, kJapanese),
+  EXPECT_EQ(DryRunText(plan, kJapanese, kInJapanese),
             "変換の予定 (何も変更していません):\n"
             "  u001 → C:\\K\\u001.ini\n"
             "  表 → C:\\K\\表.ini , D:\\Data\\表.kvt\n"
@@ -336,7 +341,7 @@ TEST(MessagesTest, ExistingPerUserFiles) {
       {.user_id = "u004",
        .settings_file = "C:\\K\\u004.ini",
        .surviving = {"a", "b", "c", "d", "e", "f", "g"}}};
-  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text,
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese, kInJapanese).text,
             "変換を開始します"
             "\n\n中断していた変換の続きを行います。ユーザごとの設定ファイル 1 "
             "個は、この変換で書き込む内容と同じため、"
@@ -345,7 +350,7 @@ TEST(MessagesTest, ExistingPerUserFiles) {
             "ーとセクションは"
             "そのまま残ります:\n・C:\\K\\u001.ini : Mine, [x]\n・C:\\K\\u003.ini : (なし)\n"
             "・C:\\K\\u004.ini : a, b, c, d, e (+2)");
-  EXPECT_EQ(DryRunText(plan, kJapanese),
+  EXPECT_EQ(DryRunText(plan, kJapanese, kInJapanese),
             "変換の予定 (何も変更していません):\n"
             "  中断していた変換の続き: 1 個のファイルをそのまま使う\n"
             "  既にある: C:\\K\\u001.ini (残るキー: Mine, [x])\n"
@@ -366,12 +371,13 @@ TEST(MessagesTest, LooksLikeUtf8) {
       "注意: \"KumoTaba.ini\"はUTF-8で書かれているように見えます。KumoTabaと同じくコードページ932として読んで"
       "いるため、日本語などのユーザIDは別の文字になります。UTF-8として読むには、q4t-convert に --codepage "
       "65001 を指定して実行してください。";
-  EXPECT_EQ(ConfirmMessage(plan, kJapanese).text, "変換を開始します\n\n" + note);
-  EXPECT_EQ(DryRunText(plan, kJapanese), "変換の予定 (何も変更していません):\n  " + note +
-                                             "\n  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
+  EXPECT_EQ(ConfirmMessage(plan, kJapanese, kInJapanese).text, "変換を開始します\n\n" + note);
+  EXPECT_EQ(DryRunText(plan, kJapanese, kInJapanese),
+            "変換の予定 (何も変更していません):\n  " + note +
+                "\n  C:\\K\\KumoTaba.ini → C:\\K\\KumoTaba.ini.old\n");
   plan.outcome = RunOutcome::NoUserToConvert;
-  EXPECT_EQ(NoUserToConvertMessage(plan, kJapanese)
-                .text.substr(NoUserToConvertMessage(plan, kJapanese).text.size() - note.size()),
+  EXPECT_EQ(NoUserToConvertMessage(plan, kJapanese, kInJapanese)
+                .text.substr(NoUserToConvertMessage(plan, kJapanese, kInJapanese).text.size() - note.size()),
             note);
 }
 
@@ -387,12 +393,12 @@ TEST(MessagesTest, NoUserToConvert) {
       "・(空) : ユーザIDが空です\n・CON : Windowsの予約名です\n・none : 設定がありません\n\n"
       "\"KumoTaba.ini\"は元のままです。シングルユーザモードのまま使用できます。\n"
       "ユーザIDと設定ファイルの文字コードを確認してから、もう一度実行してください。";
-  const Message box = NoUserToConvertMessage(plan, kJapanese);
+  const Message box = NoUserToConvertMessage(plan, kJapanese, kInJapanese);
   EXPECT_EQ(box.id, MessageId::NoUserToConvert);
   EXPECT_EQ(box.text, expected);
   EXPECT_EQ(box.icon, BoxIcon::Error);
   EXPECT_EQ(box.buttons, BoxButtons::Ok);
-  EXPECT_EQ(DryRunText(plan, kJapanese), std::string(expected) + "\n");
+  EXPECT_EQ(DryRunText(plan, kJapanese, kInJapanese), std::string(expected) + "\n");
 }
 
 // Going back to single-user mode.
@@ -415,7 +421,7 @@ TEST(MessagesTest, RevertNamesAndTexts) {
       {{"u", KeptReason::NotConverted, std::nullopt, ""}, "変換されていないユーザです"},
       {{"u", KeptReason::NotConverted, SkipReason::DeviceName, ""}, "Windowsの予約名です"},
   };
-  for (const auto& [user, text] : kept) EXPECT_STREQ(KeptUserText(user), text);
+  for (const auto& [user, text] : kept) EXPECT_STREQ(KeptUserText(user, kInJapanese), text);
   EXPECT_STREQ(KeptReasonName(KeptReason::NoUserFile), "no_user_file");
   EXPECT_STREQ(KeptReasonName(KeptReason::NotConverted), "not_converted");
 }
@@ -527,76 +533,87 @@ TEST(MessagesTest, RevertBoxes) {
     BoxButtons buttons;
   };
   const Case cases[] = {
-      {"confirm", RevertConfirmMessage(clean, kJapanese), MessageId::RevertConfirm,
+      {"confirm", RevertConfirmMessage(clean, kJapanese, kInJapanese), MessageId::RevertConfirm,
        (confirm + "\"KumoTaba.ini.old.1\"として保存します。"), BoxIcon::Information, BoxButtons::OkCancel},
-      {"confirm with lists", RevertConfirmMessage(lists, kJapanese), MessageId::RevertConfirm,
+      {"confirm with lists", RevertConfirmMessage(lists, kJapanese, kInJapanese), MessageId::RevertConfirm,
        (confirm + "\"KumoTaba.ini.old.2\"として保存します。" + lists_before), BoxIcon::Information,
        BoxButtons::OkCancel},
-      {"confirm finishing", RevertConfirmMessage(finishing, kJapanese), MessageId::RevertConfirm,
+      {"confirm finishing", RevertConfirmMessage(finishing, kJapanese, kInJapanese), MessageId::RevertConfirm,
        "中断していた切り戻しを完了します\n\n\"KumoTaba.ini\"は既にシングルユーザモードです。"
        "変換前の設定ファイル\"KumoTaba.ini.old\"を\"KumoTaba.ini.old.1\"として保存します。",
        BoxIcon::Information, BoxButtons::OkCancel},
-      {"reverted", RevertOutcomeMessage(with(clean, RevertOutcome::Reverted), kJapanese), MessageId::Reverted,
+      {"reverted", RevertOutcomeMessage(with(clean, RevertOutcome::Reverted), kJapanese, kInJapanese),
+       MessageId::Reverted,
        "切り戻しは終了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました"
        "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。",
        BoxIcon::Information, BoxButtons::Ok},
-      {"reverted with lists", RevertOutcomeMessage(with(lists, RevertOutcome::Reverted), kJapanese),
+      {"reverted with lists",
+       RevertOutcomeMessage(with(lists, RevertOutcome::Reverted), kJapanese, kInJapanese),
        MessageId::Reverted,
        ("切り戻しは終了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.2\"として保存しました" +
         lists_after + "\n\nユーザごとの設定ファイルとデータファイルは削除せず残しています。"),
        BoxIcon::Warning, BoxButtons::Ok},
-      {"finished", RevertOutcomeMessage(with(clean, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
+      {"finished", RevertOutcomeMessage(with(clean, RevertOutcome::Finished), kJapanese, kInJapanese),
+       MessageId::Reverted,
        "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました",
        BoxIcon::Information, BoxButtons::Ok},
       {"finished, files set aside",
-       RevertOutcomeMessage(with(finishing_moves, RevertOutcome::Finished), kJapanese), MessageId::Reverted,
+       RevertOutcomeMessage(with(finishing_moves, RevertOutcome::Finished), kJapanese, kInJapanese),
+       MessageId::Reverted,
        "中断していた切り戻しを完了しました\n\n変換前の設定ファイルは\"KumoTaba.ini.old.1\"として保存しました"
        "\n\n取り込んだユーザごとの設定ファイルは、削除せず次の名前に変更しました:\n"
        "・u001.ini → u001.ini.reverted",
        BoxIcon::Information, BoxButtons::Ok},
-      {"no settings file", RevertOutcomeMessage(with(clean, RevertOutcome::NoSettingsFile), kJapanese),
+      {"no settings file",
+       RevertOutcomeMessage(with(clean, RevertOutcome::NoSettingsFile), kJapanese, kInJapanese),
        MessageId::NothingToRevert, "設定は有りません", BoxIcon::Information, BoxButtons::Ok},
-      {"not multi-user", RevertOutcomeMessage(with(clean, RevertOutcome::NotMultiUser), kJapanese),
+      {"not multi-user",
+       RevertOutcomeMessage(with(clean, RevertOutcome::NotMultiUser), kJapanese, kInJapanese),
        MessageId::NothingToRevert, "マルチユーザモードではありません。切り戻すものはありません",
        BoxIcon::Information, BoxButtons::Ok},
-      {"marker holds more", RevertOutcomeMessage(with(extra, RevertOutcome::MarkerHoldsMore), kJapanese),
+      {"marker holds more",
+       RevertOutcomeMessage(with(extra, RevertOutcome::MarkerHoldsMore), kJapanese, kInJapanese),
        MessageId::RevertRefused,
        (refused +
         "\"KumoTaba."
         "ini\"にマルチユーザモードの印のほかに次の内容があります。切り戻すとこの内容の行き場がなくなる"
         "ため、何も変更していません:\n・; note\n・[u009]"),
        BoxIcon::Error, BoxButtons::Ok},
-      {"no backup", RevertOutcomeMessage(with(clean, RevertOutcome::NoBackup), kJapanese),
+      {"no backup", RevertOutcomeMessage(with(clean, RevertOutcome::NoBackup), kJapanese, kInJapanese),
        MessageId::RevertRefused,
        (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"がありません。何も変更していません。"),
        BoxIcon::Error, BoxButtons::Ok},
       {"backup unreadable",
-       RevertOutcomeMessage(with(unreadable, RevertOutcome::BackupUnreadable), kJapanese),
+       RevertOutcomeMessage(with(unreadable, RevertOutcome::BackupUnreadable), kJapanese, kInJapanese),
        MessageId::RevertRefused,
        (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"を読み込めませんでした:\n"
                   "・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n何も変更していません。"),
        BoxIcon::Error, BoxButtons::Ok},
-      {"backup multi-user", RevertOutcomeMessage(with(clean, RevertOutcome::BackupMultiUser), kJapanese),
+      {"backup multi-user",
+       RevertOutcomeMessage(with(clean, RevertOutcome::BackupMultiUser), kJapanese, kInJapanese),
        MessageId::RevertRefused,
        (refused + "変換前の設定ファイル\"KumoTaba.ini.old\"もマルチユーザモードの設定です。"
                   "シングルユーザモードに戻せないため、何も変更していません。"),
        BoxIcon::Error, BoxButtons::Ok},
-      {"files changed", RevertOutcomeMessage(with(changed, RevertOutcome::FilesChanged), kJapanese),
+      {"files changed",
+       RevertOutcomeMessage(with(changed, RevertOutcome::FilesChanged), kJapanese, kInJapanese),
        MessageId::RevertStopped,
        (refused + "切り戻し中に次のファイルが変更されました。設定ファイルは切り替えていません:\n"
                   "・C:\\K\\u001.ini\n\nKumoTabaを終了してから、もう一度実行してください。"),
        BoxIcon::Error, BoxButtons::Ok},
-      {"failed", RevertOutcomeMessage(with(failed, RevertOutcome::Failed), kJapanese),
+      {"failed", RevertOutcomeMessage(with(failed, RevertOutcome::Failed), kJapanese, kInJapanese),
        MessageId::RevertStopped,
        (refused + "次の操作に失敗しました:\n・C:\\K\\KumoTaba.ini (使用中です。)\n\n"
                   "\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。\n"
                   "原因を取り除いてから、もう一度実行してください。"),
        BoxIcon::Error, BoxButtons::Ok},
-      {"stopped", RevertOutcomeMessage(with(clean, RevertOutcome::Stopped), kJapanese), MessageId::Stopped,
+      {"stopped", RevertOutcomeMessage(with(clean, RevertOutcome::Stopped), kJapanese, kInJapanese),
+       MessageId::Stopped,
        "切り戻しを中止しました\n\n\"KumoTaba.ini\"は元のままです。マルチユーザモードのまま使用できます。"
        "何も変更していません。\n切り戻すには、もう一度実行してください。",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"failed after the switch", RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese),
+      {"failed after the switch",
+       RevertOutcomeMessage(with(failed_after, RevertOutcome::Failed), kJapanese, kInJapanese),
        MessageId::RevertStopped,
        "切り戻しは完了していません\n\n\"KumoTaba.ini\"はシングルユーザモードに戻りましたが、"
        "次の操作に失敗しました:\n・C:\\K\\KumoTaba.ini.old (使用中です。)\n\n"
@@ -615,7 +632,7 @@ TEST(MessagesTest, RevertBoxes) {
 }
 
 TEST(MessagesTest, RevertDryRunText) {
-  EXPECT_EQ(RevertDryRunText(RevertWithLists(), kJapanese),
+  EXPECT_EQ(RevertDryRunText(RevertWithLists(), kJapanese, kInJapanese),
             "切り戻しの予定 (何も変更していません):\n"
             "  u001 ← C:\\K\\u001.ini\n"
             "  u002 ← C:\\K\\u002.ini (変更なし)\n"

@@ -19,7 +19,7 @@ TEST_F(RunTest, OneUserConvertsAndKeepsTheFormerFileAsBackup) {
   RunReport r = RunAll();
   EXPECT_EQ(r.outcome, RunOutcome::Converted);
   EXPECT_EQ(last_ids, (std::vector<MessageId>{MessageId::Confirm, MessageId::Done}));
-  EXPECT_EQ(last_text, DoneMessage(RunReport{}, code_page.id()).text);  // names nobody
+  EXPECT_EQ(last_text, DoneMessage(RunReport{}, code_page.id(), Language::Japanese).text);  // names nobody
   EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{
                                 {"KumoTaba.ini", kFresh},
                                 {"KumoTaba.ini.old", kOneUser},
@@ -223,9 +223,9 @@ TEST_F(RunTest, UnsafeUserIdsAreSkippedAndNamed) {
   for (const SkippedUser& s : r.skipped) skipped.emplace_back(s.user_id, s.reason);
   EXPECT_EQ(skipped, expected);
   // Both boxes name them (the wording is pinned in messages_test).
-  EXPECT_EQ(ui.shown[0].text, ConfirmMessage(r, code_page.id()).text);
-  EXPECT_EQ(ui.shown[1].text, DoneMessage(r, code_page.id()).text);
-  EXPECT_NE(ui.shown[0].text, ConfirmMessage(RunReport{}, code_page.id()).text);
+  EXPECT_EQ(ui.shown[0].text, ConfirmMessage(r, code_page.id(), Language::Japanese).text);
+  EXPECT_EQ(ui.shown[1].text, DoneMessage(r, code_page.id(), Language::Japanese).text);
+  EXPECT_NE(ui.shown[0].text, ConfirmMessage(RunReport{}, code_page.id(), Language::Japanese).text);
   EXPECT_EQ(r.converted.size(), 1u);
   auto files = dir.Snapshot();
   EXPECT_EQ(files.size(), 3u);  // the fresh file, the backup and u001.ini only
@@ -299,9 +299,9 @@ TEST_F(RunTest, NoUserToConvertIsRefusedBeforeAnythingIsWritten) {
     // The box says it in place of the confirmation, naming every user.
     EXPECT_EQ(last_ids, std::vector<MessageId>{MessageId::NoUserToConvert});
     for (const auto& [id, reason] : c.skipped)
-      EXPECT_NE(
-          last_text.find("\n・" + (id.empty() ? std::string("(空)") : id) + " : " + SkipReasonText(reason)),
-          std::string::npos)
+      EXPECT_NE(last_text.find("\n・" + (id.empty() ? std::string("(空)") : id) + " : " +
+                               SkipReasonText(reason, Language::Japanese)),
+                std::string::npos)
           << last_text;
   }
 }
@@ -369,8 +369,8 @@ TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
   RunReport r = Run(ui);
   ASSERT_EQ(ui.Ids(), std::vector<MessageId>{MessageId::Confirm});
   EXPECT_TRUE(r.looks_like_utf8);
-  EXPECT_EQ(ui.Last().text, ConfirmMessage(r, code_page.id()).text);
-  EXPECT_NE(ui.Last().text, ConfirmMessage(RunReport{}, code_page.id()).text);
+  EXPECT_EQ(ui.Last().text, ConfirmMessage(r, code_page.id(), Language::Japanese).text);
+  EXPECT_NE(ui.Last().text, ConfirmMessage(RunReport{}, code_page.id(), Language::Japanese).text);
 }
 
 // An ID whose file name this system cannot make is skipped by the dry run and the run alike,
@@ -559,7 +559,8 @@ TEST_F(RunTest, DataCopies) {
     ASSERT_EQ(r.copy_problems.size(), c.problem ? 1u : 0u);
     if (c.problem) {
       EXPECT_EQ(r.copy_problems[0].reason, *c.problem);
-      EXPECT_EQ(last_text, DoneMessage(r, code_page.id()).text);  // names the copy not made
+      EXPECT_EQ(last_text,
+                DoneMessage(r, code_page.id(), Language::Japanese).text);  // names the copy not made
     }
     auto user = Profile::Parse(dir.Read("u001.ini"), code_page);
     EXPECT_EQ(user.Value("u001", "FilePath"), c.per_user_file_path

@@ -283,7 +283,7 @@ TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::BackupExistsMessage().text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -298,7 +298,7 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   const FolderContents before = Snapshot(inst.folder.path());
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::SettingsChangedMessage().text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
 }
@@ -327,7 +327,7 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
   report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(held_file), 0, ""});
-  const std::string expected = q4t::WriteFailedMessage(report, 932).text;
+  const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
   const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
   const std::string prefix = expected.substr(0, expected.find(file) + file.size());
@@ -360,7 +360,7 @@ TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
   app->Screenshot("write-refused");
   q4t::RunReport report;
   report.write_errors.push_back({q4t::Error::Kind::Exists, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
-  const std::string expected = q4t::WriteFailedMessage(report, 932, /*nothing_written=*/true).text;
+  const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
   const std::string file = Utf8(inst.folder / L"u002.ini");
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
   const std::string prefix = expected.substr(0, expected.find(file) + file.size());
@@ -387,7 +387,7 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
   ASSERT_TRUE(box.has_value());
   app->Screenshot("switch-failed");
   // The box names the file that could not be put in place, and the system's reason.
-  const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932).text;
+  const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932, q4t::Language::Japanese).text;
   const std::string prefix = expected.substr(0, expected.find("・") + std::string("・").size());
   EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
   ExpectReadable(box->text);
@@ -415,9 +415,9 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
                                   Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
                                   ""});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
             "confirm-skipped");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
@@ -458,7 +458,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value()) << "no confirmation";
   app->Screenshot("confirm-copies-not-made");
-  EXPECT_EQ(Utf8(box->text), q4t::ConfirmMessage(report, 932).text);
+  EXPECT_EQ(Utf8(box->text), q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text);
   EXPECT_EQ(box->icon, BoxIcon::Information);
   EXPECT_EQ(box->buttons, (std::vector<int>{IDOK, IDCANCEL}));
   // Twenty lines and the number of the rest: the whole box on screen, its buttons in reach.
@@ -550,9 +550,9 @@ TEST(Conversion, OfIdsEqualIgnoringCaseBothFrontEndsSkipTheLaterSectionsOfTheFil
     if (skipped_by_the_command_line.count(Utf8(user)))
       report.skipped.push_back({Sjis(user), q4t::SkipReason::Duplicate});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
             "confirm-case");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK);
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK);
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(ReadProfile(inst.folder / L"A.ini")["A"]["K"], "A");  // the section Windows reads
   EXPECT_EQ(ReadProfile(inst.folder / L"Z.ini")["Z"]["K"], "Z");
@@ -570,7 +570,7 @@ TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
   q4t::RunReport report;
   report.skipped = {{"CON", q4t::SkipReason::DeviceName}, {"empty", q4t::SkipReason::NoKeys}};
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
+  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
             "no-user-to-convert");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
@@ -589,7 +589,7 @@ TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
   q4t::RunReport report;
   report.looks_like_utf8 = true;
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
             IDCANCEL, "confirm-utf8");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
@@ -613,7 +613,7 @@ TEST(Conversion, TheConfirmationNamesThePerUserFilesThereBeforeAndCancelTouchesN
                             .settings_file = Sjis(inst.folder / L"u001.ini"),
                             .surviving = {Sjis(L"表示色"), "Font", Sjis(L"[共有]")}},
                            {.user_id = "u002", .settings_file = Sjis(inst.folder / L"u002.ini")}};
-  const std::string expected = q4t::ConfirmMessage(report, 932).text;
+  const std::string expected = q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text;
   ASSERT_NE(expected.find(Utf8(inst.folder / L"u001.ini") + " : 表示色, Font, [共有]"), std::string::npos)
       << expected;
   app->Click(IDOK);

@@ -88,7 +88,7 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   report.set_aside = {{Sjis(inst.folder / L"u002.ini"), Sjis(inst.folder / L"u002.ini.reverted")},
                       {Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
             IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
@@ -123,7 +123,7 @@ TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
   q4t::RevertReport report = RevertOf(inst);
   c.expect(report);
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Error, {IDOK}, IDOK,
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
             std::string("revert-refused-") + c.name);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
@@ -180,10 +180,10 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   report.set_aside = {{Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")},
                       {Sjis(inst.folder / L"u003.ini"), Sjis(inst.folder / L"u003.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932).text), BoxIcon::Information, {IDOK, IDCANCEL},
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
             IDOK, "revert-confirm");
   report.outcome = q4t::RevertOutcome::Reverted;
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932).text), BoxIcon::Warning, {IDOK}, IDOK,
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK,
             "revert-done");
 
   // Single-user again, in the same dialog: the users of the file as it is now, shown once the

@@ -72,8 +72,8 @@ void MakeDeepFolder(Installation& inst) {
   inst.MoveProgramTo(deep);
 }
 
-const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile));
-const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers));
+const std::wstring kNoSettings = Wide(q4t::StatusText(q4t::SettingsState::NoSettingsFile, q4t::Language::Japanese));
+const std::wstring kNoUsers = Wide(q4t::StatusText(q4t::SettingsState::NoUsers, q4t::Language::Japanese));
 
 INSTANTIATE_TEST_SUITE_P(
     Probe, UnavailableState,
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                           MakeDeepFolder(inst);
                           inst.Settings(Ini({"[u001]", "a=1"}));
                         },
-                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong))}),
+                        Wide(q4t::StatusText(q4t::SettingsState::PathTooLong, q4t::Language::Japanese))}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

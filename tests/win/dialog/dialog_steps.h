@@ -27,10 +27,10 @@ inline const std::wstring kExitCaption = L"終了";
 inline const std::wstring kLabel = L"現在利用中のユーザ : ";
 inline const std::wstring kCopyDataCaption = L"既存のデータファイルもユーザごとに複製";
 
-inline const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage().text);
-inline const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932).text);
-inline const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932).text);
-inline const std::wstring kNotConverted = Wide(q4t::EmptyListMessage().text);
+inline const std::wstring kCopyDataWarning = Wide(q4t::CopyDataWarningMessage(q4t::Language::Japanese).text);
+inline const std::wstring kConfirm = Wide(q4t::ConfirmMessage(q4t::RunReport{}, 932, q4t::Language::Japanese).text);
+inline const std::wstring kDone = Wide(q4t::DoneMessage(q4t::RunReport{}, 932, q4t::Language::Japanese).text);
+inline const std::wstring kNotConverted = Wide(q4t::EmptyListMessage(q4t::Language::Japanese).text);
 
 // Two users sharing one data file, written as KumoTaba writes it.
 inline std::string TwoUsers(const Installation& inst) {
@@ -65,6 +65,6 @@ inline void ExpectBox(const AppSession& app, const std::wstring& text, BoxIcon i
 }
 
 // The convert button's text in a folder converted already.
-inline const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser));
+inline const std::wstring kMultiUser = Wide(q4t::StatusText(q4t::SettingsState::AlreadyMultiUser, q4t::Language::Japanese));
 
 }  // namespace dialog_test
