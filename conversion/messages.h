@@ -30,6 +30,8 @@ Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page,
 Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page, Language language);
 // A stop was requested before the switch: the files written so far, and what to do with them.
 Message StoppedMessage(const RunReport& report, unsigned code_page, Language language);
+// The box for the report's outcome, every one but DryRun and Cancelled: one of the above.
+Message OutcomeMessage(const RunReport& report, unsigned code_page, Language language);
 
 // F1 in the dialog. The guide page's path is UTF-8; `reason` is the system's own text (UTF-8).
 // Japanese first, then English: whoever presses F1 is looking for help in either.

@@ -616,10 +616,8 @@ const std::vector<std::string>& SystemTexts() {
     TempFolder t;
     t.Write("file", "x");
     std::filesystem::create_directories(t.root() / "dir");
-    for (const char* name : {"missing", "file"}) {
-      std::string why;
-      if (!ChangeDirectory(t.Path(name), why)) found.push_back(why);
-    }
+    for (const char* name : {"missing", "file"})
+      if (Status entered = ChangeDirectory(t.Path(name)); !entered) found.push_back(entered.error().detail);
     auto fs = OpenSystemFileSystem(FileSystemOptions{});
     for (const char* name : {"dir", kWindows ? "missing\\x" : "missing/x"})
       if (auto read = fs->ReadFile(t.Path(name)); !read) found.push_back(read.error().detail);

@@ -163,7 +163,7 @@ TEST_F(RunTest, AStopSwitchesNothingAndARerunFinishes) {
     ui.stop_after = c.stop_after;
     auto fs = RealFs();
     ProbeResult probe = Probe();
-    RunReport r = RunConversion(*fs, probe, code_page, ui, RunOptions{c.dry_run});
+    RunReport r = RunConversion(*fs, probe, code_page, ui, ConversionOptions{{.dry_run = c.dry_run}});
     EXPECT_EQ(r.outcome, RunOutcome::Stopped);
     EXPECT_EQ(ui.Last().id, MessageId::Stopped);
     std::vector<std::string> written;
@@ -320,7 +320,7 @@ TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {
   };
   for (const auto& list : lists) {
     ScriptedFrontEnd ui(list);
-    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{/*dry_run=*/true});
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, ConversionOptions{{.dry_run = true}});
     std::set<std::string> converted, skipped;
     for (const WrittenUser& u : plan.converted) converted.insert(u.user_id);
     for (const SkippedUser& u : plan.skipped) {
@@ -358,7 +358,8 @@ TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
     SCOPED_TRACE(c.name);
     dir.Write("KumoTaba.ini", c.settings);
     ScriptedFrontEnd ui(Probe().users);
-    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{true, c.code_page_asked});
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui,
+                                   ConversionOptions{{.dry_run = true}, c.code_page_asked});
     EXPECT_EQ(plan.looks_like_utf8, c.said);
     EXPECT_EQ(plan.outcome, RunOutcome::DryRun);  // read all the same
     EXPECT_TRUE(plan.skipped.empty());
