@@ -431,6 +431,9 @@ TEST_F(RunTest, AFolderInThePlaceOfAPerUserFileStopsTheRunBeforeItWrites) {
   ASSERT_EQ(r.write_errors.size(), 1u);
   EXPECT_EQ(r.write_errors.front().path, plan.write_errors.front().path);
   EXPECT_NE(last_text.find("u001.ini"), std::string::npos) << last_text;
+  // It says that no per-user file was written yet.
+  EXPECT_EQ(last_text,
+            WriteFailedMessage(r, code_page.id(), Language::Japanese, /*nothing_written=*/true).text);
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
@@ -453,6 +456,9 @@ TEST_F(RunTest, AFailedPerUserWriteSwitchesNothing) {
   EXPECT_EQ(r.outcome, RunOutcome::WriteFailed);
   EXPECT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::WriteFailed}));
   EXPECT_NE(ui.Last().text.find("u002.ini"), std::string::npos) << ui.Last().text;
+  // It says that the files written are left in place, not that none was written.
+  EXPECT_EQ(ui.Last().text,
+            WriteFailedMessage(r, code_page.id(), Language::Japanese, /*nothing_written=*/false).text);
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\n");
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
   EXPECT_TRUE(dir.Has("u001.ini"));  // written files stay; a rerun merges into them
