@@ -193,8 +193,9 @@ TEST(CliTableTest, EveryOutcomeIsDocumentedWithItsExitCode) {
     auto outcome = schema.outcomes.find(ending.outcome);
     ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << ending.outcome;
     EXPECT_EQ(outcome->second.first, ending.exit_code) << ending.outcome;
-    if (mode)
+    if (mode) {
       EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << ending.outcome;
+    }
   };
   for (int i = 0; i <= static_cast<int>(RunOutcome::Stopped); ++i)
     expect_documented(cli::EndingOf(static_cast<RunOutcome>(i)), "convert");
