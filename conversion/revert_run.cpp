@@ -191,6 +191,8 @@ class FinishRevert : public RevertSteps {
 
 RevertReport RunRevert(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
                        const RunOptions& options) {
+  // A settings file in single-user mode has nothing to go back from; at most a stopped revert's
+  // last steps are left to finish.
   if (probe.profile && !IsMultiUser(*probe.profile)) {
     FinishRevert steps(fs, probe, code_page, ui);
     return RunSteps(steps, options);
