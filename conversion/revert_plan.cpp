@@ -70,12 +70,12 @@ std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::si
   return sorted;
 }
 
-// Makes the section `user_id` of `file` hold what the same section of `user_file` holds: keys
-// gone since are removed, changed and new values written. Lines that need no change keep
-// their bytes. `before` is that section of `file` before any edit, `now` that of `user_file`.
-// Answers whether anything changed.
+// Makes the section `user_id` of `file` hold what `now`, the same section of the user's file,
+// holds: keys gone since are removed, changed and new values written. Lines that need no change
+// keep their bytes. `before` is that section of `file` before any edit. Answers whether
+// anything changed.
 bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& before,
-               const Profile& user_file, const SectionEntries& now) {
+               const SectionEntries& now) {
   // Both sections as read answer every question (a section that a lookup names otherwise, which
   // no convertible ID's is, answers through lookups of its own); the edits are made afterwards,
   // from copies, since an edit may move what the views point at. Most users keep their keys in
@@ -264,8 +264,8 @@ void Planner::PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen) {
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
-  bool changed = Marked(*user_file) ? CarryStored(id, *user_file, *path)
-                                    : CarryBack(single_user_, id, before, *user_file, now);
+  bool changed =
+      Marked(*user_file) ? CarryStored(id, *user_file, *path) : CarryBack(single_user_, id, before, now);
   report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
