@@ -1,14 +1,11 @@
 // Finding names among many: NameIndex, an open-addressing hash set of entry numbers, for long
-// sections, and FirstOfEachName for short ones. NameIndex stores no names and no hashes: the
+// sections, and HashesMet for short ones. NameIndex stores no names and no hashes: the
 // owner tells it how to hash an entry and how to compare one, so a slot costs four bytes and a
 // settings file of millions of keys stays close to its own size in memory.
 #pragma once
 
-#include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "profile/numbering.h"
@@ -20,34 +17,24 @@ namespace q4t::ini {
 // in the engine: looking a key up, the first-wins rule while listing, building a new file.
 constexpr std::size_t kScanLimit = 32;
 
-// The first of each name met so far in a short list (no more than kScanLimit names), for the
-// first-wins rule while a short section is listed or a new file is built. Most names are new to
-// their list: a bit for the top byte of each hash met says so without comparing the name with
-// every one before it.
-class FirstOfEachName {
+// The hashes of the names met so far in a short list (no more than kScanLimit names), for the
+// first-wins rule while a short section is listed or a new file is built: a bit for the top byte
+// of each. Most names are new to their list, and a clear bit says so without comparing the name
+// with every one before it.
+class HashesMet {
  public:
-  // The number that the first name equal to this one came with, `same(number)` saying whether a
-  // name met before is equal; nullopt for a name new to the list, which is kept with `number`.
-  std::optional<std::uint32_t> FindOrAdd(std::uint64_t hash, std::uint32_t number, auto same) {
+  // Notes `hash`; answers whether one with the same top byte was noted before. Only then can a
+  // name met before equal the name of this hash.
+  bool Add(std::uint64_t hash) {
     const auto top = static_cast<unsigned>(hash >> 56);
     const std::uint64_t bit = std::uint64_t{1} << (top & 63);
-    if (tops_seen_[top >> 6] & bit) {
-      for (std::size_t i = 0; i < count_; ++i)
-        if (hashes_[i] == hash && same(numbers_[i])) return numbers_[i];
-    }
-    tops_seen_[top >> 6] |= bit;
-    assert(count_ < kScanLimit);
-    hashes_[count_] = hash;
-    numbers_[count_] = number;
-    ++count_;
-    return std::nullopt;
+    const bool met = (tops_[top >> 6] & bit) != 0;
+    tops_[top >> 6] |= bit;
+    return met;
   }
 
  private:
-  std::uint64_t tops_seen_[4] = {};
-  std::array<std::uint64_t, kScanLimit> hashes_;
-  std::array<std::uint32_t, kScanLimit> numbers_;
-  std::size_t count_ = 0;
+  std::uint64_t tops_[4] = {};
 };
 
 class NameIndex {

@@ -49,13 +49,14 @@ std::string NewProfileBytes(std::string_view section,
 
   // One line per key: its name as first written, its value as last written.
   struct KeyLine {
+    std::uint64_t hash;
     std::string_view key;
     std::string_view value;
   };
   std::vector<KeyLine> lines;
   lines.reserve(entries.size());
   std::unordered_multimap<std::uint64_t, std::size_t> by_hash;  // for long sections only
-  ini::FirstOfEachName first_of_name;                           // for short ones
+  ini::HashesMet hashes_met;                                    // for short ones
   std::string scratch;
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, code_page);
@@ -65,10 +66,10 @@ std::string NewProfileBytes(std::string_view section,
     const std::uint64_t hash = ini::NameHash(key, code_page);
     KeyLine* same = nullptr;
     if (entries.size() <= ini::kScanLimit) {
-      const auto at = first_of_name.FindOrAdd(
-          hash, static_cast<std::uint32_t>(lines.size()),
-          [&](std::uint32_t i) { return ini::NamesEqual(lines[i].key, key, code_page); });
-      if (at) same = &lines[*at];
+      if (hashes_met.Add(hash)) {
+        for (KeyLine& line : lines)
+          if (line.hash == hash && ini::NamesEqual(line.key, key, code_page)) same = &line;
+      }
     } else {
       for (auto [it, end] = by_hash.equal_range(hash); it != end && !same; ++it)
         if (ini::NamesEqual(lines[it->second].key, key, code_page)) same = &lines[it->second];
@@ -77,7 +78,7 @@ std::string NewProfileBytes(std::string_view section,
     if (same)
       same->value = value;
     else
-      lines.push_back({key, value});
+      lines.push_back({hash, key, value});
   }
 
   std::size_t size = header.size() + kBreak.size();

@@ -143,7 +143,7 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
     // Each listed name as the file has it: the entries' own for a file read as it is.
     std::vector<std::string_view> converted_names;
     auto name_at = [&](std::size_t i) { return ansi ? out.entries_[i].first : converted_names[i]; };
-    ini::FirstOfEachName first_of_name;
+    ini::HashesMet hashes_met;
     doc.VisitKeys(s, [&](std::uint32_t k) {
       const ini::Line line = doc.KeyLine(k);
       if (line.kind == ini::LineKind::Bare) {
@@ -157,10 +157,13 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
       // bare key is no entry to compare with, so once one was passed the section is searched.
       std::uint32_t first = k;
       if (count <= ini::kScanLimit && !out.holds_bare_) {
-        const auto at = first_of_name.FindOrAdd(
-            hash, static_cast<std::uint32_t>(out.listed_.size()),
-            [&](std::uint32_t i) { return ini::NamesEqual(name_at(i), name, doc.code_page()); });
-        if (at) first = out.listed_[*at].key;
+        if (hashes_met.Add(hash)) {
+          for (std::size_t i = 0; i < out.listed_.size(); ++i)
+            if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
+              first = out.listed_[i].key;
+              break;
+            }
+        }
       } else {
         first = doc.FindKey(s, name);
       }
