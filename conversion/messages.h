@@ -33,11 +33,6 @@ Message StoppedMessage(const RunReport& report, unsigned code_page, Language lan
 // The box for the report's outcome, every one but DryRun and Cancelled: one of the above.
 Message OutcomeMessage(const RunReport& report, unsigned code_page, Language language);
 
-// F1 in the dialog. The guide page's path is UTF-8; `reason` is the system's own text (UTF-8).
-// Japanese first, then English: whoever presses F1 is looking for help in either.
-Message GuidePageMissingMessage(const std::string& page_path);
-Message GuidePageNotOpenedMessage(const std::string& page_path, const std::string& reason);
-
 // A dry run's report as lines of text: the files that would be written, the users skipped and
 // the copies that would not be made, each with the reason; for a run that would be refused, why.
 std::string DryRunText(const RunReport& plan, unsigned code_page, Language language);
