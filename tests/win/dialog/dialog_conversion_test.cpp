@@ -412,8 +412,7 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   q4t::RunReport report;
   report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
   report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
-                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
-                                  ""});
+                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing});
   app->Click(IDOK);
   ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
             "confirm-skipped");
@@ -451,7 +450,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
     const bool in_folder = user == L"u002";
     report.copy_problems.push_back(
         {Sjis(user), Sjis(in_folder ? folder : missing), Sjis(inst.folder / (L"data\\" + user + L".kvt")),
-         in_folder ? q4t::CopyFailure::SourceIsFolder : q4t::CopyFailure::SourceMissing, ""});
+         in_folder ? q4t::CopyFailure::SourceIsFolder : q4t::CopyFailure::SourceMissing});
   }
   ASSERT_EQ(report.copy_problems.size(), 24u);
   app->Click(IDOK);
