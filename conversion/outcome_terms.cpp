@@ -130,8 +130,7 @@ static_assert(InValueOrder(kLeftAloneReasons) &&
 
 // The causes of a failure that we found ourselves, where the system has no text: "{1}" is the
 // figure needed, "{2}" the limit, "{3}" what the cause names (a key, a drive), "{4}" the code
-// page. No name: the JSON
-// report carries the text in its `detail`, as it carries the system's.
+// page. No name: the JSON report carries the text in its `detail`, as it carries the system's.
 struct CauseWords {
   Error::Cause value;
   const char* ja;
