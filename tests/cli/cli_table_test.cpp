@@ -255,6 +255,9 @@ struct Row {
   // On Windows, where every user may read: KumoTaba.ini held open by another program that
   // shares it with nobody stands in for the user without rights.
   bool in_use_on_windows = false;
+  // The folder holds 10,000 files: a minute each time under Wine, for words that are the same
+  // core's on both systems. Natively only.
+  bool many_files = false;
 };
 
 std::string Replace(std::string s, const std::string& what, const std::string& with) {
@@ -629,7 +632,13 @@ std::vector<Row> Rows() {
        On::Err,
        {"KumoTaba.ini.old.N (9999 までの番号の名前がすべて使われています",
         "不要なファイルを別の場所に移してください)"},
-       {"KumoTaba.ini.old.N (every name up to 9999 is taken; move the files not needed away)"}},
+       {"KumoTaba.ini.old.N (every name up to 9999 is taken; move the files not needed away)"},
+       {},
+       false,
+       Input::None,
+       false,
+       false,
+       true},
       {"revert, the former file has a second name",
        FormerFileTwoNames,
        "--revert --yes {F}",
@@ -724,8 +733,9 @@ TEST(CliTableTest, EveryRow) {
   ASSERT_FALSE(SystemTexts().empty());
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    // No terminal to type into, and no second user, under Wine.
-    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows))) continue;
+    // No terminal to type into, no second user, and no minute to spare for 10,000 files, under Wine.
+    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows) || row.many_files))
+      continue;
     for (const bool english : {false, true})
       for (const bool with_json : {false, true}) {
         SCOPED_TRACE(english ? "LC_ALL=C" : "LC_ALL=ja_JP.UTF-8");
