@@ -326,7 +326,7 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   app->Screenshot("write-failed");
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
-  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(held_file), 0, ""});
+  report.write_errors.push_back({.kind = q4t::Error::Kind::Io, .operation = "write", .path = Sjis(held_file)});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
   const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
@@ -358,13 +358,15 @@ TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-refused");
+  // The cause is the program's own, not the system's: the whole box is known, in Japanese.
   q4t::RunReport report;
-  report.write_errors.push_back({q4t::Error::Kind::Exists, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  report.write_errors.push_back({.kind = q4t::Error::Kind::Exists,
+                                 .operation = "write",
+                                 .path = Sjis(inst.folder / L"u002.ini"),
+                                 .cause = q4t::Error::Cause::FolderInTheWay});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
-  const std::string file = Utf8(inst.folder / L"u002.ini");
-  ASSERT_NE(expected.find(file), std::string::npos) << expected;
-  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  EXPECT_NE(expected.find("同じ名前のフォルダがあります"), std::string::npos) << expected;
+  EXPECT_EQ(Utf8(box->text), expected);
   EXPECT_EQ(box->icon, BoxIcon::Error);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_TRUE(app->Answer(*box, IDOK));
