@@ -326,7 +326,8 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   app->Screenshot("write-failed");
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
-  report.write_errors.push_back({.kind = q4t::Error::Kind::Io, .operation = "write", .path = Sjis(held_file)});
+  report.write_errors.push_back(
+      {.kind = q4t::Error::Kind::Io, .operation = "write", .path = Sjis(held_file)});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
   const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
