@@ -1,6 +1,7 @@
 #include "cli/folder_checks.h"
 
 #include "conversion/installation_names.h"
+#include "conversion/outcome_terms.h"
 #include "platform/path_rules.h"
 #include "platform/text.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> WhySettingsUnreadable(FileSystem& fs) {
 bool FolderTakesNewFiles(CommandHost& host, Reporter& reporter, const std::string& folder) {
   Status can = host.CanCreateFiles();
   if (can) return true;
-  reporter.Tell(CliText::FolderNotWritable, {folder, can.error().detail});
+  reporter.Tell(CliText::FolderNotWritable, {folder, ErrorDetail(can.error(), reporter.language())});
   return false;
 }
 

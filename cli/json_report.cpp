@@ -41,6 +41,15 @@ struct JsonObject {
   }
 };
 
+// What failed, on which file (for a rename, and to which name), and why, in the user's language
+// where the cause is one the tool found itself.
+template <class Full>
+json ErrorObject(const Error& e, const Full& full, Language language) {
+  json o{{"operation", e.operation}, {"path", full(e.path)}, {"detail", ErrorDetail(e, language)}};
+  if (!e.target.empty()) o["target"] = full(e.target);
+  return o;
+}
+
 void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
   json& j = o.whole;
   auto text = [code_page](const std::string& ansi) { return AnsiToUtf8ForDisplay(ansi, code_page); };
@@ -75,7 +84,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
              {"target", text(p.target)},
              {"reason", CopyFailureName(p.reason)},
              {"message", CopyFailureText(p.reason, c.language)},
-             {"detail", p.detail}});
+             {"detail", ErrorDetail(p.error, c.language)}});
   });
   std::size_t adopted = 0;
   if (run)
@@ -106,8 +115,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
   });
   json errors = json::array();
   if (run)
-    for (const Error& e : run->write_errors)
-      errors.push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
+    for (const Error& e : run->write_errors) errors.push_back(ErrorObject(e, full, c.language));
   j["errors"] = errors;
   // A change another program made during the switch, which only the backup held after it.
   json late{
@@ -121,8 +129,7 @@ void AddConversion(JsonObject& o, const CommandReport& c, unsigned code_page) {
       late["skipped"].push_back({{"user", text(s.user_id)},
                                  {"reason", SkipReasonName(s.reason)},
                                  {"message", SkipReasonText(s.reason, c.language)}});
-    for (const Error& e : change.errors)
-      late["errors"].push_back({{"operation", e.operation}, {"path", full(e.path)}, {"detail", e.detail}});
+    for (const Error& e : change.errors) late["errors"].push_back(ErrorObject(e, full, c.language));
   }
   j["late_change"] = late;
 }
@@ -202,9 +209,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
   json marker = json::array(), errors = json::array();
   if (r) {
     for (const std::string& line : r->marker_extra) marker.push_back(text(line));
-    if (r->error)
-      errors.push_back(
-          {{"operation", r->error->operation}, {"path", full(r->error->path)}, {"detail", r->error->detail}});
+    if (r->error) errors.push_back(ErrorObject(*r->error, full, c.language));
   }
   j["marker_content"] = marker;
   j["errors"] = errors;

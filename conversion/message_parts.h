@@ -8,6 +8,7 @@
 #include "conversion/installation_names.h"
 #include "conversion/language.h"
 #include "conversion/message_texts.h"
+#include "conversion/outcome_terms.h"
 #include "platform/result.h"
 #include "platform/text.h"
 
@@ -26,10 +27,13 @@ inline std::string UserForDisplay(const std::string& user_id, unsigned code_page
   return user_id.empty() ? Say(language, MessageText::EmptyUserId) : ForDisplay(user_id, code_page);
 }
 
-// "C:\K\u001.ini (the system's text)": where an operation failed, and why.
-inline std::string PathAndDetail(const Error& error, unsigned code_page) {
+// "C:\K\u001.ini (the system's text)": where an operation failed, and why; for a rename,
+// "C:\K\a → C:\K\b (...)".
+inline std::string PathAndDetail(const Error& error, unsigned code_page, Language language) {
+  const std::string why = ErrorDetail(error, language);
   return ForDisplay(error.path, code_page) +
-         (error.detail.empty() ? std::string() : " (" + error.detail + ")");
+         (error.target.empty() ? std::string() : " → " + ForDisplay(error.target, code_page)) +
+         (why.empty() ? std::string() : " (" + why + ")");
 }
 
 // Lines of the items of a list for which `shown` holds, cut to `limit` entries with the number

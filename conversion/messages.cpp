@@ -47,7 +47,7 @@ std::string CopyProblemLines(const RunReport& report, unsigned code_page, Langua
 }
 
 std::string ErrorLines(const std::vector<Error>& errors, unsigned code_page, Language language) {
-  return Lines(language, errors, [&](const Error& e) { return PathAndDetail(e, code_page); });
+  return Lines(language, errors, [&](const Error& e) { return PathAndDetail(e, code_page, language); });
 }
 
 std::string UpdatedLines(const LateChange& late, unsigned code_page, Language language) {
@@ -171,11 +171,12 @@ Message WriteFailedMessage(const RunReport& report, unsigned code_page, Language
 }
 
 Message SwitchFailedMessage(const Error& error, unsigned code_page, Language language) {
-  return {MessageId::SwitchFailed,
-          Say(language, MessageText::SwitchFailed,
-              {Say(language, NotConverted), Say(language, ListBullet) + PathAndDetail(error, code_page),
-               SingleUserKept(language)}),
-          BoxIcon::Error, BoxButtons::Ok};
+  return {
+      MessageId::SwitchFailed,
+      Say(language, MessageText::SwitchFailed,
+          {Say(language, NotConverted), Say(language, ListBullet) + PathAndDetail(error, code_page, language),
+           SingleUserKept(language)}),
+      BoxIcon::Error, BoxButtons::Ok};
 }
 
 Message CopyDataWarningMessage(Language language) {

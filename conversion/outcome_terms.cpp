@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "conversion/message_texts.h"
+
 namespace q4t {
 
 namespace {
@@ -18,8 +20,8 @@ struct Term {
   const char* Text(Language language) const { return language == Language::Japanese ? ja : en; }
 };
 
-template <class Enum, std::size_t N>
-constexpr bool InValueOrder(const Term<Enum> (&table)[N]) {
+template <class Row, std::size_t N>
+constexpr bool InValueOrder(const Row (&table)[N]) {
   for (std::size_t i = 0; i < N; ++i)
     if (static_cast<std::size_t>(table[i].value) != i) return false;
   return true;
@@ -126,6 +128,36 @@ constexpr Term<LeftAloneReason> kLeftAloneReasons[] = {
 static_assert(InValueOrder(kLeftAloneReasons) &&
               std::size(kLeftAloneReasons) == 1 + static_cast<std::size_t>(LeftAloneReason::NoKeys));
 
+// The causes of a failure that we found ourselves, where the system has no text: "{1}" is the
+// figure needed, "{2}" the limit, "{3}" what the cause names (a key, a drive), "{4}" the code
+// page. No name: the JSON report carries the text in its `detail`, as it carries the system's.
+struct CauseWords {
+  Error::Cause value;
+  const char* ja;
+  const char* en;
+};
+constexpr CauseWords kCauses[] = {
+    {Error::Cause::System, "", ""},
+    {Error::Cause::PathBytes, "パスに {1} バイト必要ですが、{2} バイトまでしか使えません", "the path needs {1} bytes, at most {2} are possible"},
+    {Error::Cause::NameUtf8Bytes, "一時的な名前でファイル名に UTF-8 で {1} バイト必要ですが、{2} バイトまでしか使えません", "with the temporary name the file name needs {1} bytes of UTF-8, at most {2} are possible"},
+    {Error::Cause::PathUtf8Bytes, "一時的な名前でパスに UTF-8 で {1} バイト必要ですが、{2} バイトまでしか使えません", "with the temporary name the path needs {1} bytes of UTF-8, at most {2} are possible"},
+    {Error::Cause::NameUtf16Units, "一時的な名前でファイル名に UTF-16 で {1} 単位必要ですが、{2} 単位までしか使えません", "with the temporary name the file name needs {1} UTF-16 units, at most {2} are possible"},
+    {Error::Cause::PathUtf16Units, "一時的な名前でパスに UTF-16 で {1} 単位必要ですが、{2} 単位までしか使えません", "with the temporary name the path needs {1} UTF-16 units, at most {2} are possible"},
+    {Error::Cause::FolderInTheWay, "同じ名前のフォルダがあります。別の場所に移してください", "a folder has this name; move it away"},
+    {Error::Cause::NoFreeName, "{2} までの番号の名前がすべて使われています。不要なファイルを別の場所に移してください", "every name up to {2} is taken; move the files not needed away"},
+    {Error::Cause::NameStillTaken, "名前を変更した後もこの名前が残っています (保存先と同じファイルの別の名前であるときなど)", "the name is still there after the rename, as when it and the kept copy are two names of one file"},
+    {Error::Cause::KeyNotEncodable, "ファイルの文字コードではキー \"{3}\" の値を表せません", "the file's encoding cannot hold the value of the key \"{3}\""},
+    {Error::Cause::FolderMissing, "フォルダがありません", "the folder does not exist"},
+    {Error::Cause::DriveNotMapped, "\"{3}\" に対応付けたローカルのフォルダがありません", "no local folder is mapped to \"{3}\""},
+    {Error::Cause::NoDriveNotMapped, "ドライブのないパスは、Windows では各クライアントの現在のドライブ上のパスです。\"\\\" に対応付けたローカルのフォルダがありません", "a path without a drive is on each Windows client's current drive; no local folder is mapped to \"\\\""},
+    {Error::Cause::CodePageUnsupported, "このシステムはコードページ {4} に対応していません", "code page {4} is not supported on this system"},
+    {Error::Cause::NotInCodePage, "コードページ {4} の文字として読めないバイトを含みます", "holds bytes that are no text in code page {4}"},
+    {Error::Cause::NoFormInCodePage, "コードページ {4} で表せない文字を含みます", "holds a character that code page {4} cannot hold"},
+    {Error::Cause::NotUtf8, "UTF-8 として読めないバイトを含みます", "holds bytes that are no UTF-8"},
+};
+static_assert(InValueOrder(kCauses) &&
+              std::size(kCauses) == 1 + static_cast<std::size_t>(Error::Cause::NotUtf8));
+
 // clang-format on
 
 }  // namespace
@@ -154,6 +186,15 @@ const char* KeptUserText(const KeptUser& user, Language language) {
   if (user.reason == KeptReason::NotConverted && user.not_converted)
     return SkipReasonText(*user.not_converted, language);
   return Row(kKeptReasons, user.reason).Text(language);
+}
+
+std::string ErrorDetail(const Error& error, Language language) {
+  const auto i = static_cast<std::size_t>(error.cause);
+  if (error.cause == Error::Cause::System || i >= std::size(kCauses)) return error.detail;
+  const CauseWords& words = kCauses[i];
+  return FillIn(language == Language::Japanese ? words.ja : words.en,
+                {std::to_string(error.needed), std::to_string(error.limit), error.subject,
+                 std::to_string(error.code_page)});
 }
 
 }  // namespace q4t

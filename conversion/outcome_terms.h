@@ -3,6 +3,8 @@
 // terminal, in Japanese (the dialog's) and English. Texts are UTF-8.
 #pragma once
 
+#include <string>
+
 #include "conversion/language.h"
 #include "conversion/outcomes.h"
 
@@ -27,5 +29,9 @@ const char* LeftAloneReasonName(LeftAloneReason reason);
 const char* LeftAloneReasonText(LeftAloneReason reason, Language language);
 // Why the user keeps the former file's section; for an ID never converted, why it was not.
 const char* KeptUserText(const KeptUser& user, Language language);
+
+// Why an operation failed: the system's own text as it gave it, or, where the cause is one we
+// found ourselves (a path too long, a folder in the way), its words in `language`.
+std::string ErrorDetail(const Error& error, Language language);
 
 }  // namespace q4t

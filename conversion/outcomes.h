@@ -66,7 +66,8 @@ struct CopyProblem {
   std::string source;  // the "FilePath" value
   std::string target;  // the per-user data path (empty when it could not be composed)
   CopyFailure reason;
-  std::string detail;  // the system's message
+  // What the system said, or what we found (a path too long): for the front end to word.
+  Error error{};
 };
 
 struct WrittenUser {

@@ -104,7 +104,7 @@ Message RevertOutcomeMessage(const RevertReport& r, unsigned code_page, Language
     return Message{MessageId::RevertRefused, text, BoxIcon::Error, BoxButtons::Ok};
   };
   const std::string error =
-      r.error ? Say(language, ListBullet) + PathAndDetail(*r.error, code_page) : std::string();
+      r.error ? Say(language, ListBullet) + PathAndDetail(*r.error, code_page, language) : std::string();
   const std::string settings = Quoted(kSettingsFileName), backup = Quoted(kBackupFileName);
   switch (r.outcome) {
     case RevertOutcome::Reverted: {

@@ -39,7 +39,8 @@ Result<KeptName> FindKeptName(FileSystem& fs, const std::string& backup_path, st
   return Error{.kind = Error::Kind::Exists,
                .operation = "find a free name",
                .path = backup_path + ".N",
-               .detail = "every name up to " + std::to_string(kMaxKeptNumber) + " is taken"};
+               .cause = Error::Cause::NoFreeName,
+               .limit = kMaxKeptNumber};
 }
 
 Status SetAsideFiles(FileSystem& fs, std::vector<SetAsideFile>& files, const std::string& folder) {
@@ -79,7 +80,7 @@ Status FreeBackupName(FileSystem& fs, const std::string& backup_path, const std:
     return Error{.kind = Error::Kind::Exists,
                  .operation = "rename",
                  .path = backup_path,
-                 .detail = "the name is still taken"};
+                 .cause = Error::Cause::NameStillTaken};
   return Status::Ok();
 }
 

@@ -74,7 +74,7 @@ std::optional<CopyProblem> CopyProblemOf(const ConversionContext& context, const
       SameContent(context.fs, plan.copy->source, plan.copy->target))
     return std::nullopt;
   return CopyProblem{plan.user_id, plan.copy->source, plan.copy->target, CopyFailureOf(copied.error()),
-                     copied.error().detail};
+                     copied.error()};
 }
 
 // What CopyNoReplace would answer, found without copying.
@@ -142,7 +142,7 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
   UserPlan plan{user_id, *settings_file, std::nullopt, std::nullopt, {}};
   if (!copy_data) return plan;
   std::string source = context.settings.GetString(user_id, kFilePathKey, "");
-  CopyProblem problem{user_id, source, "", CopyFailure::SourceMissing, ""};
+  CopyProblem problem{user_id, source, "", CopyFailure::SourceMissing};
   if (source.empty()) {
     plan.copy_problem = problem;
     return plan;
@@ -151,7 +151,7 @@ Result<UserPlan> PlanUser(const ConversionContext& context, const std::string& u
   if (!target) {
     problem.reason =
         target.error().kind == Error::Kind::TooLong ? CopyFailure::PathTooLong : CopyFailure::Other;
-    problem.detail = target.error().detail;
+    problem.error = target.error();
     plan.copy_problem = problem;
     return plan;
   }
@@ -265,8 +265,8 @@ UserOutcome ConvertUser(const ConversionContext& context, const UserPlan& plan) 
         out.write_error = Error{.kind = Error::Kind::Encoding,
                                 .operation = "write",
                                 .path = plan.settings_file,
-                                .detail = "the file's encoding cannot hold the value of the key \"" +
-                                          ForDisplay(key, encoding, code_page) + "\""};
+                                .cause = Error::Cause::KeyNotEncodable,
+                                .subject = ForDisplay(key, encoding, code_page)};
         return out;
       }
       user_file->SetStored(*ini::Recode(section_name, encoding, own, code_page), *own_key, *own_value);
@@ -293,7 +293,7 @@ UserOutcome PreviewUser(const ConversionContext& context, const UserPlan& plan) 
     out.write_error = Error{.kind = Error::Kind::Exists,
                             .operation = "write",
                             .path = plan.settings_file,
-                            .detail = "a folder has this name; move it away"};
+                            .cause = Error::Cause::FolderInTheWay};
   if (!plan.copy) return out;
   out.copy_problem = CopyProblemOf(context, CopyCheck(context.fs, *plan.copy), plan);
   if (!out.copy_problem) out.written.data_file = plan.copy->target;

@@ -77,7 +77,8 @@ Result<CodePage> CodePage::Get(unsigned id) {
   if (BuiltInLeadBytes(id, lead) || OsLeadBytes(id, lead)) return CodePage(id, lead);
   return Error{.kind = Error::Kind::Invalid,
                .operation = "code page",
-               .detail = "code page " + std::to_string(id) + " is not supported on this system"};
+               .cause = Error::Cause::CodePageUnsupported,
+               .code_page = id};
 }
 
 CodePage CodePage::Japanese() {

@@ -17,7 +17,8 @@ Result<std::string> OwnExecutablePath(unsigned code_page) {
   return Error{.kind = Error::Kind::Encoding,
                .operation = "find the program",
                .path = shown ? *shown : Utf16ToUtf8(*wide),
-               .detail = "its path cannot be written in code page " + std::to_string(code_page)};
+               .cause = Error::Cause::NoFormInCodePage,
+               .code_page = code_page};
 }
 
 }  // namespace q4t

@@ -70,8 +70,9 @@ Result<std::string> ComposePath(std::string_view drive, std::string_view dir, st
     return Error{.kind = Error::Kind::TooLong,
                  .operation = "compose path",
                  .path = path,
-                 .detail = "the path needs " + std::to_string(path.size() + 1) + " bytes, at most " +
-                           std::to_string(limit) + " are possible"};
+                 .cause = Error::Cause::PathBytes,
+                 .needed = path.size() + 1,
+                 .limit = limit};
   }
   return path;
 }

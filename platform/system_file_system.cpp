@@ -32,10 +32,9 @@ Status FitsWithin(std::string_view path, unsigned code_page, const NameLimits& l
   return Error{.kind = Error::Kind::TooLong,
                .operation = "make a name",
                .path = std::string(path),
-               .detail = std::string(part_too_long ? "the file name" : "the path") + " needs " +
-                         std::to_string(part_too_long ? part : whole + 1) + " " + limits.units +
-                         " with the temporary name, at most " +
-                         std::to_string(part_too_long ? limits.last_part : limits.whole) + " are possible"};
+               .cause = part_too_long ? limits.name_too_long : limits.path_too_long,
+               .needed = part_too_long ? part : whole + 1,
+               .limit = part_too_long ? limits.last_part : limits.whole};
 }
 
 Status SystemFileSystem::LinkNoReplace(const std::string& existing, const std::string& link) {
@@ -46,7 +45,7 @@ Status SystemFileSystem::LinkNoReplace(const std::string& existing, const std::s
 }
 
 Error SystemFileSystem::RenameError(Error error, const std::string& to) {
-  error.detail += " (to \"" + to + "\")";
+  error.target = to;
   return error;
 }
 

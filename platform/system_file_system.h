@@ -16,7 +16,9 @@ struct NameLimits {
   std::size_t (*length)(std::u16string_view text);  // the length of a piece of text in units
   std::size_t last_part;                            // the most units the last part may take
   std::size_t whole;                                // the most units the whole path may take
-  const char* units;                                // their word, for the message
+  // Which is too long, in these units: the front end has the words.
+  Error::Cause name_too_long;
+  Error::Cause path_too_long;
 };
 
 // FitsAsFileName with the backend's limits: both backends split the name the same way.

@@ -79,7 +79,8 @@ Result<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient) {
     std::size_t n = DecodeUtf8(utf8, i, c);
     if (n == 0) {
       if (!lenient)
-        return Error{.kind = Error::Kind::Encoding, .operation = "decode UTF-8", .detail = "invalid UTF-8"};
+        return Error{
+            .kind = Error::Kind::Encoding, .operation = "decode UTF-8", .cause = Error::Cause::NotUtf8};
       out += kReplacement;
       ++i;
       continue;

@@ -124,7 +124,8 @@ Result<NativeName> PosixFileSystem::FindNew(const std::string& path, const char*
   auto name = creating ? names_.FindToCreate(path, operation) : names_.Find(path, operation);
   if (name && !name->folder_exists) {
     Error e = ErrnoError(ENOENT, operation, path);
-    e.detail = "the folder does not exist";
+    e.detail.clear();
+    e.cause = Error::Cause::FolderMissing;
     return e;
   }
   return name;
@@ -462,7 +463,8 @@ Status FitsAsFileName(std::string_view path, unsigned code_page) {
       .length = [](std::u16string_view text) { return Utf16ToUtf8(text).size(); },
       .last_part = NAME_MAX,
       .whole = PATH_MAX,
-      .units = "bytes of UTF-8"};
+      .name_too_long = Error::Cause::NameUtf8Bytes,
+      .path_too_long = Error::Cause::PathUtf8Bytes};
   return FitsWithin(path, code_page, kLimits);
 }
 

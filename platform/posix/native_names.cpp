@@ -99,7 +99,8 @@ Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const cha
                  .operation = operation,
                  .path = std::string(path),
                  .code = ENOENT,
-                 .detail = "no local folder is mapped to \"" + std::string(what) + "\""};
+                 .cause = Error::Cause::DriveNotMapped,
+                 .subject = AnsiToUtf8ForDisplay(what, code_page_)};
   }
   if (!path.empty() && IsSeparator(path[0])) {
     if (rooted_paths_are_local_) return Start{"/", path.substr(1)};
@@ -107,9 +108,7 @@ Result<NativeNames::Start> NativeNames::StartOf(std::string_view path, const cha
                  .operation = operation,
                  .path = std::string(path),
                  .code = ENOENT,
-                 .detail =
-                     "a path without a drive is on each Windows client's current drive; no local "
-                     "folder is mapped to \"\\\""};
+                 .cause = Error::Cause::NoDriveNotMapped};
   }
   return Start{"", path};
 }
@@ -124,7 +123,8 @@ Result<std::string> NativeNames::ToUtf8(std::string_view part, const std::string
     return Error{.kind = Error::Kind::Encoding,
                  .operation = operation,
                  .path = path,
-                 .detail = "the name is not valid in code page " + std::to_string(code_page_)};
+                 .cause = Error::Cause::NotInCodePage,
+                 .code_page = code_page_};
   return Utf16ToUtf8(*wide);
 }
 
@@ -141,7 +141,8 @@ Result<NativeName> NativeNames::Find(const std::string& path, const char* operat
     return Error{.kind = Error::Kind::Invalid,
                  .operation = operation,
                  .path = path,
-                 .detail = "code page " + std::to_string(code_page_) + " is not supported on this system"};
+                 .cause = Error::Cause::CodePageUnsupported,
+                 .code_page = code_page_};
   if (const RecentFolder* recent = RecentFolderOf(path)) {
     const std::string_view leaf = std::string_view(path).substr(recent->spelled.size());
     auto entry = EntryIn(recent->folder, leaf, path, operation, listing_is_enough);

@@ -58,7 +58,8 @@ iconv_t Converter(unsigned code_page, bool to_utf16) {
 Error Unsupported(unsigned code_page) {
   return Error{.kind = Error::Kind::Invalid,
                .operation = "code page",
-               .detail = "code page " + std::to_string(code_page) + " is not supported on this system"};
+               .cause = Error::Cause::CodePageUnsupported,
+               .code_page = code_page};
 }
 
 // Runs iconv over `in`; on an unconvertible unit calls `bad(in_pos, out)` which returns how many
@@ -148,7 +149,8 @@ Result<std::u16string> ConvertToUtf16(std::string_view ansi, unsigned code_page,
     return Error{.kind = Error::Kind::Encoding,
                  .operation = "decode",
                  .path = std::string(ansi),
-                 .detail = "not valid in code page " + std::to_string(code_page)};
+                 .cause = Error::Cause::NotInCodePage,
+                 .code_page = code_page};
   std::u16string text(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -175,7 +177,8 @@ Result<std::string> ConvertFromUtf16(std::u16string_view text, unsigned code_pag
   if (!ok)
     return Error{.kind = Error::Kind::Encoding,
                  .operation = "encode",
-                 .detail = "a character has no form in code page " + std::to_string(code_page)};
+                 .cause = Error::Cause::NoFormInCodePage,
+                 .code_page = code_page};
   return out;
 }
 

@@ -124,11 +124,11 @@ Result<std::string> Win32FileSystem::Name(const std::string& path, const char* o
   auto wide = AnsiToUtf16(path, code_page_);
   auto ansi = wide ? Utf16ToAnsi(*wide, GetACP()) : Result<std::string>(wide.error());
   if (!ansi)
-    return Error{
-        .kind = Error::Kind::Encoding,
-        .operation = operation,
-        .path = path,
-        .detail = "the name cannot be written in the system's code page " + std::to_string(GetACP())};
+    return Error{.kind = Error::Kind::Encoding,
+                 .operation = operation,
+                 .path = path,
+                 .cause = Error::Cause::NoFormInCodePage,
+                 .code_page = GetACP()};
   return ansi;
 }
 
@@ -413,7 +413,8 @@ Status FitsAsFileName(std::string_view path, unsigned code_page) {
   static constexpr NameLimits kLimits{.length = [](std::u16string_view text) { return text.size(); },
                                       .last_part = 255,
                                       .whole = MAX_PATH,
-                                      .units = "UTF-16 units"};
+                                      .name_too_long = Error::Cause::NameUtf16Units,
+                                      .path_too_long = Error::Cause::PathUtf16Units};
   return FitsWithin(path, code_page, kLimits);
 }
 

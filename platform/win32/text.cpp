@@ -15,7 +15,8 @@ Result<std::u16string> AnsiToUtf16(std::string_view ansi, unsigned code_page, bo
                  .operation = "decode",
                  .path = std::string(ansi),
                  .code = static_cast<int>(GetLastError()),
-                 .detail = "not valid in code page " + std::to_string(code_page)};
+                 .cause = Error::Cause::NotInCodePage,
+                 .code_page = code_page};
   std::u16string text(static_cast<std::size_t>(n), u'\0');
   MultiByteToWideChar(code_page, flags, ansi.data(), static_cast<int>(ansi.size()),
                       reinterpret_cast<wchar_t*>(text.data()), n);
@@ -34,7 +35,8 @@ Result<std::string> Utf16ToAnsi(std::u16string_view text, unsigned code_page, bo
     return Error{.kind = Error::Kind::Encoding,
                  .operation = "encode",
                  .code = static_cast<int>(GetLastError()),
-                 .detail = "a character has no form in code page " + std::to_string(code_page)};
+                 .cause = Error::Cause::NoFormInCodePage,
+                 .code_page = code_page};
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(code_page, flags, w, len, out.data(), n, nullptr, nullptr);
   return out;

@@ -262,6 +262,9 @@ struct Row {
   // On Windows, where every user may read: KumoTaba.ini held open by another program that
   // shares it with nobody stands in for the user without rights.
   bool in_use_on_windows = false;
+  // The folder holds 10,000 files: a minute each time under Wine, for words that are the same
+  // core's on both systems. Natively only.
+  bool many_files = false;
 };
 
 std::string Replace(std::string s, const std::string& what, const std::string& with) {
@@ -295,6 +298,30 @@ void FormerFileMultiUser(const TempFolder& dir) {
 void PerUserNameTaken(const TempFolder& dir) {
   Sample(dir);
   std::filesystem::create_directories(dir.root() / "f/u001.ini");
+}
+// A settings file in UTF-16 holding a value (é) that the code page of u1's per-user file, there
+// before the run and without a byte-order mark, cannot hold.
+void ValueTheUserFileCannotHold(const TempFolder& dir) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("[u1]\r\nA=\xE9\r\n")) utf16 += std::string{c, '\0'};
+  dir.Write("f/KumoTaba.ini", utf16);
+  dir.Write("f/u1.ini", "[u1]\r\nB=1\r\n");
+}
+// A data file so deep that the name of its copy would not fit a path.
+void DataFileTooDeep(const TempFolder& dir) {
+  const std::string deep(kWindows ? 250 : 4100, 'd');
+  dir.Write("f/KumoTaba.ini", "[u1]\r\nFilePath=C:\\" + deep + "\\shared.kvt\r\n");
+}
+// Every name the former file could be kept under is taken by another file.
+void EveryKeptNameTaken(const TempFolder& dir) {
+  Converted(dir);
+  for (int n = 1; n <= 9999; ++n) dir.Write("f/KumoTaba.ini.old." + std::to_string(n), "x");
+}
+// The former file has a second name, the one it is to be kept under: renaming one name of a file
+// over the other leaves both in place.
+void FormerFileTwoNames(const TempFolder& dir) {
+  Converted(dir);
+  std::filesystem::create_hard_link(dir.root() / "f/KumoTaba.ini.old", dir.root() / "f/KumoTaba.ini.old.1");
 }
 
 std::vector<Row> Rows() {
@@ -394,8 +421,23 @@ std::vector<Row> Rows() {
        "--yes {F}",
        3,
        On::Err,
-       {"次のファイルは書き込めません", "u001.ini"},
-       {"These files cannot be written", "u001.ini"}},
+       {"次のファイルは書き込めません", "u001.ini (同じ名前のフォルダがあります。別の場所に移してください)"},
+       {"These files cannot be written", "u001.ini (a folder has this name; move it away)"}},
+      {"a per-user file there before cannot hold a value",
+       ValueTheUserFileCannotHold,
+       "--yes {F}",
+       3,
+       On::Err,
+       {"次のファイルを書き込めませんでした", "u1.ini (ファイルの文字コードではキー \"A\" の値を表せません)"},
+       {"These files could not be written",
+        "u1.ini (the file's encoding cannot hold the value of the key \"A\")"}},
+      {"dry run, a data copy's path too long",
+       DataFileTooDeep,
+       "--dry-run --copy-data {F}",
+       5,
+       On::Out,
+       {"複製しない: u1 : C:\\ddd", "(ファイルのパスが長すぎます)"},
+       {"no data copy: u1 : C:\\ddd", "(the file's path would be too long)"}},
       {"second run",
        Converted,
        "--yes {F}",
@@ -590,6 +632,29 @@ std::vector<Row> Rows() {
         "q4t-convert --revert を実行"},
        {"is in multi-user mode too", backup + " is not the former settings file",
         "run q4t-convert --revert again"}},
+      {"revert dry run, every name to keep the former file under taken",
+       EveryKeptNameTaken,
+       "--revert --dry-run {F}",
+       3,
+       On::Err,
+       {"KumoTaba.ini.old.N (9999 までの番号の名前がすべて使われています",
+        "不要なファイルを別の場所に移してください)"},
+       {"KumoTaba.ini.old.N (every name up to 9999 is taken; move the files not needed away)"},
+       {},
+       false,
+       Input::None,
+       false,
+       false,
+       true},
+      {"revert, the former file has a second name",
+       FormerFileTwoNames,
+       "--revert --yes {F}",
+       3,
+       On::Err,
+       {"KumoTaba.ini.old (名前を変更した後もこの名前が残っています"},
+       {"KumoTaba.ini.old (the name is still there after the rename"},
+       {},
+       true},
       {"revert dry run, folder takes no files",
        Converted,
        "--revert --dry-run {F}",
@@ -605,14 +670,8 @@ std::vector<Row> Rows() {
 }
 
 // Shown as they are in either language: the sample's Japanese IDs and a FilePath in code page
-// 932, and the causes of failures that stand where the system's own text would (an Error's
-// detail, which POSIX gives in English).
-const char* const kData[] = {"共有",
-                             "データ.kvt",
-                             "山田",
-                             "表示係",
-                             "a folder has this name; move it away",
-                             "no local folder is mapped to"};
+// 932. (The system's own texts are data too: SystemTexts.)
+const char* const kData[] = {"共有", "データ.kvt", "山田", "表示係"};
 
 // The system's own texts for the failures the rows meet, asked of the same platform functions
 // the program asks: a Windows in Japanese gives them in Japanese whatever the program's
@@ -679,8 +738,9 @@ TEST(CliTableTest, EveryRow) {
   ASSERT_FALSE(SystemTexts().empty());
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    // No terminal to type into, and no second user, under Wine.
-    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows))) continue;
+    // No terminal to type into, no second user, and no minute to spare for 10,000 files, under Wine.
+    if (kWindows && (row.input != Input::None || (row.as_nobody && !row.in_use_on_windows) || row.many_files))
+      continue;
     for (const bool english : {false, true})
       for (const bool with_json : {false, true}) {
         SCOPED_TRACE(english ? "LC_ALL=C" : "LC_ALL=ja_JP.UTF-8");

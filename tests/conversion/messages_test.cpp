@@ -72,8 +72,8 @@ RunReport ReportWithProblems() {
   RunReport r;
   r.skipped = {{"", SkipReason::Empty}, {"CON", SkipReason::DeviceName}, {"none", SkipReason::NoKeys}};
   r.copy_problems = {
-      {"u001", "D:\\Data\\shared.kvt", "D:\\Data\\u001.kvt", CopyFailure::TargetExists, ""},
-      {"\x8e\x52\x93\x63", "", "", CopyFailure::SourceMissing, ""},  // 山田, no FilePath
+      {"u001", "D:\\Data\\shared.kvt", "D:\\Data\\u001.kvt", CopyFailure::TargetExists},
+      {"\x8e\x52\x93\x63", "", "", CopyFailure::SourceMissing},  // 山田, no FilePath
   };
   return r;
 }
@@ -265,7 +265,7 @@ TEST(MessagesTest, LongListsAreCut) {
   for (int i = 0; i < 8; ++i) {
     const std::string id = "u" + std::to_string(i);
     r.copy_problems.push_back(
-        {id, "D:\\Data\\shared.kvt", "D:\\Data\\" + id + ".kvt", CopyFailure::SourceMissing, ""});
+        {id, "D:\\Data\\shared.kvt", "D:\\Data\\" + id + ".kvt", CopyFailure::SourceMissing});
   }
   for (const Message& message :
        {ConfirmMessage(r, kJapanese, kInJapanese), DoneMessage(r, kJapanese, kInJapanese)}) {
@@ -612,6 +612,71 @@ TEST(MessagesTest, RevertBoxes) {
     EXPECT_EQ(c.message.text, c.text);
     EXPECT_EQ(c.message.icon, c.icon);
     EXPECT_EQ(c.message.buttons, c.buttons);
+  }
+}
+
+// The causes of a failure found without the system's help, in each language, as the box of a
+// failed write or revert puts them after the file's name; the system's own text stays as it
+// came, in either language.
+TEST(MessagesTest, CausesFoundWithoutTheSystem) {
+  using enum Error::Cause;
+  const struct {
+    Error error;
+    const char* ja;
+    const char* en;
+  } cases[] = {
+      {{.detail = "使用中です。"}, "使用中です。", "使用中です。"},
+      {{.cause = FolderInTheWay},
+       "同じ名前のフォルダがあります。別の場所に移してください",
+       "a folder has this name; move it away"},
+      {{.cause = KeyNotEncodable, .subject = "表示"},
+       "ファイルの文字コードではキー \"表示\" の値を表せません",
+       "the file's encoding cannot hold the value of the key \"表示\""},
+      {{.cause = NoFreeName, .limit = 9999},
+       "9999 までの番号の名前がすべて使われています。不要なファイルを別の場所に移してください",
+       "every name up to 9999 is taken; move the files not needed away"},
+      {{.cause = NameStillTaken},
+       "名前を変更した後もこの名前が残っています (保存先と同じファイルの別の名前であるときなど)",
+       "the name is still there after the rename, as when it and the kept copy are two names of one file"},
+      {{.cause = PathBytes, .needed = 261, .limit = 260},
+       "パスに 261 バイト必要ですが、260 バイトまでしか使えません",
+       "the path needs 261 bytes, at most 260 are possible"},
+      {{.cause = NameUtf16Units, .needed = 256, .limit = 255},
+       "一時的な名前でファイル名に UTF-16 で 256 単位必要ですが、255 単位までしか使えません",
+       "with the temporary name the file name needs 256 UTF-16 units, at most 255 are possible"},
+      {{.cause = PathUtf8Bytes, .needed = 4097, .limit = 4096},
+       "一時的な名前でパスに UTF-8 で 4097 バイト必要ですが、4096 バイトまでしか使えません",
+       "with the temporary name the path needs 4097 bytes of UTF-8, at most 4096 are possible"},
+      {{.cause = DriveNotMapped, .subject = "K:"},
+       "\"K:\" に対応付けたローカルのフォルダがありません",
+       "no local folder is mapped to \"K:\""},
+      {{.cause = FolderMissing}, "フォルダがありません", "the folder does not exist"},
+      {{.cause = NotInCodePage, .code_page = 932},
+       "コードページ 932 の文字として読めないバイトを含みます",
+       "holds bytes that are no text in code page 932"},
+      {{.cause = NoFormInCodePage, .code_page = 1252},
+       "コードページ 1252 で表せない文字を含みます",
+       "holds a character that code page 1252 cannot hold"},
+      {{.cause = CodePageUnsupported, .code_page = 12345},
+       "このシステムはコードページ 12345 に対応していません",
+       "code page 12345 is not supported on this system"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.en);
+    Error error = c.error;
+    error.path = "C:\\K\\u001.ini";
+    RunReport failed;
+    failed.write_errors = {error};
+    RevertReport revert;
+    revert.outcome = RevertOutcome::Failed;
+    revert.error = error;
+    for (const Language language : {Language::Japanese, Language::English}) {
+      const std::string line =
+          std::string("C:\\K\\u001.ini (") + (language == kInJapanese ? c.ja : c.en) + ")";
+      EXPECT_EQ(ErrorDetail(error, language), language == kInJapanese ? c.ja : c.en);
+      EXPECT_NE(WriteFailedMessage(failed, kJapanese, language).text.find(line), std::string::npos);
+      EXPECT_NE(RevertOutcomeMessage(revert, kJapanese, language).text.find(line), std::string::npos);
+    }
   }
 }
 

@@ -60,7 +60,9 @@ TEST_F(PrefixMapTest, DrivesAndSharesLeadToTheirFolders) {
       ASSERT_FALSE(s.ok());
       EXPECT_EQ(s.error().kind, Error::Kind::NotFound);
       EXPECT_EQ(s.error().path, c.path);
-      EXPECT_NE(s.error().detail.find("no local folder"), std::string::npos) << s.error().detail;
+      EXPECT_TRUE(s.error().cause == Error::Cause::DriveNotMapped ||
+                  s.error().cause == Error::Cause::NoDriveNotMapped)
+          << s.error().Describe();
     } else {
       ASSERT_TRUE(s.ok()) << s.error().Describe();
       EXPECT_EQ(Get(c.lands_in), c.path);
@@ -73,10 +75,12 @@ TEST_F(PrefixMapTest, UnmappedDriveNamesTheDrive) {
   auto read = fs_->ReadFile("E:\\KumoTaba.ini");
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error().kind, Error::Kind::NotFound);
-  EXPECT_NE(read.error().detail.find("\"E:\""), std::string::npos) << read.error().detail;
+  EXPECT_EQ(read.error().cause, Error::Cause::DriveNotMapped);
+  EXPECT_EQ(read.error().subject, "E:");
   auto share = fs_->Exists("\\\\nas\\users\\x.kvt");
   ASSERT_FALSE(share.ok());
-  EXPECT_NE(share.error().detail.find("\"\\\\nas\\users\""), std::string::npos) << share.error().detail;
+  EXPECT_EQ(share.error().cause, Error::Cause::DriveNotMapped);
+  EXPECT_EQ(share.error().subject, "\\\\nas\\users");
 }
 
 // A name spelled with the folder part of a name found before is looked for in that name's folder

@@ -360,9 +360,18 @@ TEST_F(FilesTest, ANameFitsWhenItsFileCanBeMade) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Status fits = FitsAsFileName(At(c.name), 932);
-    EXPECT_EQ(fits.ok(), c.fits) << (fits ? "" : fits.error().detail);
+    EXPECT_EQ(fits.ok(), c.fits) << (fits ? "" : fits.error().Describe());
     if (!fits) {
       EXPECT_EQ(fits.error().kind, Error::Kind::TooLong);
+      EXPECT_TRUE(fits.error().detail.empty()) << fits.error().detail;  // no words of this layer
+    }
+    // A name too long by one byte is named so, in the backend's own units, temporary suffix
+    // included, with the figures the front end words.
+    if (c.name.size() == room + 1 + 4) {
+      ASSERT_FALSE(fits.ok());
+      EXPECT_EQ(fits.error().cause, kWindows ? Error::Cause::NameUtf16Units : Error::Cause::NameUtf8Bytes);
+      EXPECT_EQ(fits.error().needed, 256u);
+      EXPECT_EQ(fits.error().limit, 255u);
     }
     // Held against the system itself, natively. Under Wine the names end up on a Linux file
     // system, whose limits are not Windows', so only a short name is tried there.
@@ -411,12 +420,21 @@ TEST_F(FilesTest, ErrorsNameThePathAndCarryTheSystemsAnswer) {
     std::string path;
     std::function<Status(const std::string&)> call;
     std::optional<Error::Kind> kind;
+    // Where the system's answer would mislead, the cause found instead, for the front end to word.
+    Error::Cause cause = Error::Cause::System;
   } cases[] = {
       {"read a missing file", At("none.ini"), [&](const std::string& p) { return fs_->ReadFile(p).status(); },
        Error::Kind::NotFound},
       {"read a folder", At("folder"), [&](const std::string& p) { return fs_->ReadFile(p).status(); }, {}},
+      // POSIX would say "No such file or directory" of the file itself.
       {"write into a missing folder", At("nowhere\\u001.ini"),
-       [&](const std::string& p) { return fs_->WriteFileReplace(p, "x"); }, Error::Kind::NotFound},
+       [&](const std::string& p) { return fs_->WriteFileReplace(p, "x"); }, Error::Kind::NotFound,
+#ifdef _WIN32
+       Error::Cause::System
+#else
+       Error::Cause::FolderMissing
+#endif
+      },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,7 +445,9 @@ TEST_F(FilesTest, ErrorsNameThePathAndCarryTheSystemsAnswer) {
     }
     EXPECT_EQ(s.error().path, c.path);
     EXPECT_NE(s.error().code, 0);
-    EXPECT_FALSE(s.error().detail.empty());
+    EXPECT_EQ(s.error().cause, c.cause);
+    // The system's text, or none beside a cause: this layer has no words of its own.
+    EXPECT_EQ(s.error().detail.empty(), c.cause != Error::Cause::System) << s.error().detail;
     EXPECT_NE(s.error().Describe().find(c.path), std::string::npos);
   }
   EXPECT_EQ(AllFiles(), Files{});

@@ -162,7 +162,10 @@ TEST(PathLimits, TheTerminatorCountsAgainstTheLimit) {
   auto over = ComposePath("", "", name + "n", "ini", code_page);
   ASSERT_FALSE(over.ok());
   EXPECT_EQ(over.error().kind, Error::Kind::TooLong);
-  EXPECT_NE(over.error().Describe().find(std::to_string(kMaxPath)), std::string::npos);
+  // The figures, for the front end to word: one byte more than fits.
+  EXPECT_EQ(over.error().cause, Error::Cause::PathBytes);
+  EXPECT_EQ(over.error().needed, kMaxPath + 1);
+  EXPECT_EQ(over.error().limit, kMaxPath);
 
   // The separator and dot the rules add count too.
   auto added = ComposePath("C:", "\\a", std::string(10, 'n'), "x", code_page, 17);

@@ -326,7 +326,8 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   app->Screenshot("write-failed");
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
-  report.write_errors.push_back({q4t::Error::Kind::Io, "write", Sjis(held_file), 0, ""});
+  report.write_errors.push_back(
+      {.kind = q4t::Error::Kind::Io, .operation = "write", .path = Sjis(held_file)});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
   const std::string file = Utf8(held_file);
   ASSERT_NE(expected.find(file), std::string::npos) << expected;
@@ -358,13 +359,15 @@ TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
   auto box = app->WaitForBox();
   ASSERT_TRUE(box.has_value());
   app->Screenshot("write-refused");
+  // The cause is the program's own, not the system's: the whole box is known, in Japanese.
   q4t::RunReport report;
-  report.write_errors.push_back({q4t::Error::Kind::Exists, "write", Sjis(inst.folder / L"u002.ini"), 0, ""});
+  report.write_errors.push_back({.kind = q4t::Error::Kind::Exists,
+                                 .operation = "write",
+                                 .path = Sjis(inst.folder / L"u002.ini"),
+                                 .cause = q4t::Error::Cause::FolderInTheWay});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
-  const std::string file = Utf8(inst.folder / L"u002.ini");
-  ASSERT_NE(expected.find(file), std::string::npos) << expected;
-  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
+  EXPECT_NE(expected.find("同じ名前のフォルダがあります"), std::string::npos) << expected;
+  EXPECT_EQ(Utf8(box->text), expected);
   EXPECT_EQ(box->icon, BoxIcon::Error);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_TRUE(app->Answer(*box, IDOK));
@@ -412,8 +415,7 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
   q4t::RunReport report;
   report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
   report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
-                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing,
-                                  ""});
+                                  Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing});
   app->Click(IDOK);
   ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
             "confirm-skipped");
@@ -451,7 +453,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
     const bool in_folder = user == L"u002";
     report.copy_problems.push_back(
         {Sjis(user), Sjis(in_folder ? folder : missing), Sjis(inst.folder / (L"data\\" + user + L".kvt")),
-         in_folder ? q4t::CopyFailure::SourceIsFolder : q4t::CopyFailure::SourceMissing, ""});
+         in_folder ? q4t::CopyFailure::SourceIsFolder : q4t::CopyFailure::SourceMissing});
   }
   ASSERT_EQ(report.copy_problems.size(), 24u);
   app->Click(IDOK);
