@@ -91,8 +91,9 @@ void CConvertDlg::ShowState() {
   }
   m_lstUsers.SetRedraw(TRUE);
   m_btnConvert.EnableWindow(ready);
-  m_btnConvert.SetWindowText(ready ? m_strConvertCaption.c_str()
-                                   : WideFromUtf8(q4t::StatusText(m_probe.state, q4t::Language::Japanese)).c_str());
+  m_btnConvert.SetWindowText(
+      ready ? m_strConvertCaption.c_str()
+            : WideFromUtf8(q4t::StatusText(m_probe.state, q4t::Language::Japanese)).c_str());
   m_btnCopyData.EnableWindow(ready);
   // A converted folder with its former settings file beside it can go back; the button takes
   // the row of the check box, which has nothing to offer there.
@@ -124,6 +125,8 @@ void CConvertDlg::OnRevertClicked() {
 }
 
 void CConvertDlg::StartRun(RunKind kind) {
+  // Going back takes the folder as it is at the click; a conversion, the list the dialog shows.
+  if (kind == RunKind::Revert) ProbeSettings();
   // The list as the dialog shows it, every entry by the index of its exact ID.
   DialogFrontEnd shown(m_hWnd, m_lstUsers, m_btnCopyData, m_probe.users);
   std::vector<std::string> users;
@@ -135,7 +138,7 @@ void CConvertDlg::StartRun(RunKind kind) {
   if (kind == RunKind::Convert) {
     work = [this](q4t::FrontEnd& ui) { (void)q4t::RunConversion(*m_fs, m_probe, *m_codePage, ui); };
   } else {
-    work = [this](q4t::FrontEnd& ui) { (void)q4t::RunRevert(*m_fs, m_probe.settings_path, *m_codePage, ui); };
+    work = [this](q4t::FrontEnd& ui) { (void)q4t::RunRevert(*m_fs, m_probe, *m_codePage, ui); };
   }
   m_runKind = kind;
   m_bShowingProgress = false;
@@ -147,7 +150,7 @@ void CConvertDlg::StartRun(RunKind kind) {
       (void)q4t::RunConversion(*m_fs, m_probe, *m_codePage, ui);
       fw::CDialog::OnOK();
     } else {
-      (void)q4t::RunRevert(*m_fs, m_probe.settings_path, *m_codePage, ui);
+      (void)q4t::RunRevert(*m_fs, m_probe, *m_codePage, ui);
       ProbeSettings();
       ShowState();
     }
@@ -222,5 +225,6 @@ void CConvertDlg::OnCopyDataClicked() {
     return;
   }
   // Only becoming checked warns; clearing the box says nothing.
-  if (m_btnCopyData.GetCheck() == BST_CHECKED) ShowMessageBox(m_hWnd, q4t::CopyDataWarningMessage(q4t::Language::Japanese));
+  if (m_btnCopyData.GetCheck() == BST_CHECKED)
+    ShowMessageBox(m_hWnd, q4t::CopyDataWarningMessage(q4t::Language::Japanese));
 }

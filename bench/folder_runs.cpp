@@ -50,7 +50,8 @@ Status ConvertFolder(const fs::path& inst, const fs::path& drive, RunKind kind) 
   const CodePage code_page = CodePage::Japanese();
   ProbeResult probe = ProbeSettings(*files, (inst / kSettingsFileName).string(), code_page);
   QuietFrontEnd ui(probe.users, copy);
-  const RunOutcome outcome = RunConversion(*files, probe, code_page, ui, RunOptions{dry_run}).outcome;
+  const RunOutcome outcome =
+      RunConversion(*files, probe, code_page, ui, ConversionOptions{{.dry_run = dry_run}}).outcome;
   if (outcome != (dry_run ? RunOutcome::DryRun : RunOutcome::Converted))
     return Ended("conversion", inst, OutcomeName(outcome));
   return Status::Ok();
@@ -60,7 +61,9 @@ Status RevertFolder(const fs::path& inst, const fs::path& drive, int users) {
   auto files = FilesOf(drive);
   const std::vector<std::string> no_users;
   QuietFrontEnd ui(no_users, false);
-  RevertReport report = RunRevert(*files, (inst / kSettingsFileName).string(), CodePage::Japanese(), ui);
+  const CodePage code_page = CodePage::Japanese();
+  ProbeResult probe = ProbeSettings(*files, (inst / kSettingsFileName).string(), code_page);
+  RevertReport report = RunRevert(*files, probe, code_page, ui);
   if (report.outcome != RevertOutcome::Reverted)
     return Ended("revert", inst, RevertOutcomeName(report.outcome));
   const auto changed = std::count_if(report.reverted.begin(), report.reverted.end(),

@@ -23,9 +23,9 @@ class CommandHost {
   virtual void Write(Stream stream, std::string_view utf8) = 0;
   // One line of standard input without its line end; false at the end of input.
   virtual bool ReadTerminalLine(std::string& line) = 0;
-  // Makes `folder` the one relative paths resolve against; false with `why` (UTF-8) when it
-  // cannot.
-  virtual bool EnterFolder(const std::string& folder, std::string& why) = 0;
+  // Makes `folder` the one relative paths resolve against; the error's detail (UTF-8) says why
+  // it cannot.
+  virtual Status EnterFolder(const std::string& folder) = 0;
   // The file system of that folder, kept by the host for as long as the host lives.
   virtual FileSystem& OpenFileSystem(const FileSystemOptions& options) = 0;
   // The folder entered, as a full path in UTF-8, for messages and the JSON object.
@@ -49,9 +49,7 @@ class SystemHost : public CommandHost {
   bool StdinIsTerminal() override { return q4t::StdinIsTerminal(); }
   void Write(Stream stream, std::string_view utf8) override { WriteText(stream, utf8); }
   bool ReadTerminalLine(std::string& line) override { return q4t::ReadTerminalLine(line); }
-  bool EnterFolder(const std::string& folder, std::string& why) override {
-    return ChangeDirectory(folder, why);
-  }
+  Status EnterFolder(const std::string& folder) override { return ChangeDirectory(folder); }
   FileSystem& OpenFileSystem(const FileSystemOptions& options) override {
     fs_ = OpenSystemFileSystem(options);
     return *fs_;

@@ -29,15 +29,4 @@ struct ParseOutcome {
 
 ParseOutcome ParseOptions(int argc, char** argv, Language language);
 
-// Exit codes, documented in --help, the man page and the README; the same with --revert.
-enum ExitCode : int {
-  kConverted = 0,         // converted or reverted (or, with --dry-run, possible)
-  kNothingToConvert = 1,  // no settings file, already multi-user, no users (revert: not multi-user)
-  kUsage = 2,             // bad options, a folder that cannot be opened, or no terminal and no --yes
-  kAborted = 3,           // stopped with nothing switched: see the message
-  kCancelled = 4,         // the confirmation was answered no
-  kCopiesNotMade = 5,     // converted (or, with --dry-run, possible), but some data copies were not made
-  kStopped = 130,         // Ctrl+C (or SIGTERM): stopped before the switch; as a shell reports Ctrl+C
-};
-
 }  // namespace q4t::cli

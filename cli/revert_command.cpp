@@ -5,33 +5,10 @@
 #include "cli/terminal_front_end.h"
 #include "conversion/installation_names.h"
 #include "conversion/messages.h"
-#include "conversion/outcome_terms.h"
 #include "conversion/revert_run.h"
+#include "conversion/settings_probe.h"
 
 namespace q4t::cli {
-
-namespace {
-
-int ExitCodeOf(RevertOutcome outcome) {
-  switch (outcome) {
-    case RevertOutcome::Reverted:
-    case RevertOutcome::Finished:
-    case RevertOutcome::DryRun: return kConverted;
-    case RevertOutcome::NoSettingsFile:
-    case RevertOutcome::NotMultiUser: return kNothingToConvert;
-    case RevertOutcome::Cancelled: return kCancelled;
-    case RevertOutcome::Stopped: return kStopped;
-    case RevertOutcome::MarkerHoldsMore:
-    case RevertOutcome::NoBackup:
-    case RevertOutcome::BackupUnreadable:
-    case RevertOutcome::BackupMultiUser:
-    case RevertOutcome::FilesChanged:
-    case RevertOutcome::Failed: return kAborted;
-  }
-  return kAborted;
-}
-
-}  // namespace
 
 RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSystem& fs,
                                      const CodePage& code_page, Reporter& reporter,
@@ -43,32 +20,28 @@ RevertCommandResult RunRevertCommand(const Options& o, CommandHost& host, FileSy
   if (!fs.CanOpenForReading(kSettingsFileName)) {
     if (auto why = WhySettingsUnreadable(fs)) {
       reporter.Tell(CliText::SettingsUnreadable, {settings_file, *why});
-      result.outcome = "settings_unreadable";
-      result.exit_code = kAborted;
+      result.ending = EndingOf(CommandOutcome::SettingsUnreadable);
       return result;
     }
   }
   // A confirmation with no terminal to answer it and no --yes is a usage error, as it is for a
   // conversion; refusals before it still say what they are.
   TerminalFrontEnd ui(host, {}, code_page.id(), false, o.yes, host.StdinIsTerminal(), reporter, folder);
-  result.report = RunRevert(fs, kSettingsFileName, code_page, ui, RunOptions{o.dry_run});
+  const ProbeResult probe = ProbeSettings(fs, kSettingsFileName, code_page);
+  result.report = RunRevert(fs, probe, code_page, ui, RunOptions{.dry_run = o.dry_run});
   const RevertReport& r = result.report;
-  result.outcome = RevertOutcomeName(r.outcome);
-  result.exit_code = ExitCodeOf(r.outcome);
+  result.ending = EndingOf(r.outcome);
   switch (r.outcome) {
     case RevertOutcome::DryRun:
-      if (!FolderTakesNewFiles(host, reporter, folder)) {
-        result.outcome = "folder_not_writable";
-        result.exit_code = kAborted;
-      } else {
+      if (!FolderTakesNewFiles(host, reporter, folder))
+        result.ending = EndingOf(CommandOutcome::FolderNotWritable);
+      else
         reporter.Print(RevertDryRunText(r, code_page.id(), reporter.language()));
-      }
       break;
     case RevertOutcome::Cancelled:
       if (ui.no_terminal) {
         reporter.Tell(CliText::NoTerminal);
-        result.outcome = "no_terminal";
-        result.exit_code = kUsage;
+        result.ending = EndingOf(CommandOutcome::NoTerminal);
       } else {
         reporter.Tell(CliText::Cancelled);
       }

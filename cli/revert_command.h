@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/command_host.h"
+#include "cli/command_outcomes.h"
 #include "cli/options.h"
 #include "cli/reporter.h"
 #include "conversion/outcomes.h"
@@ -15,8 +16,7 @@ namespace q4t::cli {
 
 struct RevertCommandResult {
   RevertReport report;
-  std::string outcome;  // the JSON outcome: the revert's, or the command line's own
-  int exit_code = 0;
+  Ending ending{};  // the JSON outcome and the exit code: the revert's, or the command line's own
 };
 
 // Runs the revert on KumoTaba.ini in the current folder (`folder`, for messages).

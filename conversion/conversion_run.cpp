@@ -179,131 +179,140 @@ void NoteExistingFiles(const ConversionContext& context, const std::vector<std::
   }
 }
 
-RunReport Stop(RunReport report, RunOutcome outcome) {
-  report.outcome = outcome;
-  return report;
-}
+// The conversion's steps, in the order RunSteps takes them.
+class Conversion {
+ public:
+  using Outcome = RunOutcome;
+
+  Conversion(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
+             const ConversionOptions& options)
+      : fs_(fs), probe_(probe), code_page_(code_page), ui_(ui), options_(options) {
+    report_.settings_path = probe.settings_path;
+    report_.backup_path = BackupPath(probe.settings_path);
+  }
+
+  // Before anything is touched (a dry run says why a run would stop, as the run does): the
+  // file is still the one the list came from, and the backup name is free (or holds the trace
+  // of a switch that was interrupted).
+  std::optional<RunOutcome> Check() {
+    if (ui_.UserCount() <= 0 || probe_.state != SettingsState::Ready) return RunOutcome::EmptyList;
+    auto unchanged = fs_.ContentEquals(probe_.settings_path, probe_.Bytes());
+    if (!unchanged.ok()) {  // not a change: the file could not be read, and that is what to say
+      report_.write_errors.push_back(unchanged.error());
+      return RunOutcome::SwitchFailed;
+    }
+    if (!*unchanged) return RunOutcome::SettingsChanged;
+    auto backup_there = fs_.Exists(report_.backup_path);
+    if (backup_there.ok() && *backup_there) {
+      auto trace = fs_.ContentEquals(report_.backup_path, probe_.Bytes());
+      report_.resumed_switch = trace.ok() && *trace;
+      if (!report_.resumed_switch) return RunOutcome::BackupExists;
+    }
+    return std::nullopt;
+  }
+
+  // The users to convert, and what carrying the run out will meet, before it writes anything.
+  std::optional<RunOutcome> Plan() {
+    report_.looks_like_utf8 = !options_.code_page_asked && code_page_.id() != CodePage::Utf8().id() &&
+                              ini::LooksLikeUtf8WithoutMark(probe_.Bytes());
+    // The list is read back from the front end, in its order, asking for the count before every
+    // step, one ID at a time: a copy of the whole list would stand beside the file's own.
+    users_ = UsersToConvert(
+        Context(), probe_.users,
+        [this](auto take) {
+          for (int i = 0; i < ui_.UserCount(); ++i) take(ui_.UserAt(i));
+        },
+        report_);
+    // A switch now would leave every user's settings in the backup only.
+    if (users_.empty()) return RunOutcome::NoUserToConvert;
+    const IniNames ini = ListIniNames(Context());
+    NoteExistingFiles(Context(), users_, ini, ui_, report_);
+    if (options_.dry_run) {
+      for (const std::string& id : users_) {
+        if (ui_.StopRequested()) break;
+        ConvertOne(Context(), id, ui_.CopyDataChecked(), true, report_);
+      }
+    } else {
+      Foresee(Context(), users_, ini, ui_, report_);
+    }
+    // A stop asked for is obeyed between users and before the switch, where every file written
+    // so far is whole and the settings file untouched; the switch, once begun, is finished.
+    if (ui_.StopRequested()) {  // nothing written yet: what was looked at so far is no plan
+      report_.converted = WrittenUsers{};
+      report_.write_errors.clear();
+      report_.copy_problems.clear();
+      return RunOutcome::Stopped;
+    }
+    // Nothing written yet, and the dry run says the same.
+    if (!report_.write_errors.empty()) return RunOutcome::WriteFailed;
+    return std::nullopt;
+  }
+
+  std::optional<RunOutcome> Confirm() {
+    ui_.Planned(static_cast<int>(users_.size()), static_cast<int>(report_.skipped.size()));
+    if (ui_.Show(ConfirmMessage(report_, code_page_.id(), ui_.TextLanguage())) != Answer::Ok)
+      return RunOutcome::Cancelled;
+    report_.copy_problems.clear();  // the run says which copies it did not make
+    report_.began_writing = true;
+    return std::nullopt;
+  }
+
+  // Every user's file, then the fresh settings file in place of the former one.
+  RunOutcome Switch() {
+    int done = 0;
+    const int total = static_cast<int>(users_.size());
+    ui_.Progress(ProgressPhase::Writing, done, total);
+    for (const std::string& id : users_) {
+      if (ui_.StopRequested()) break;
+      ConvertOne(Context(), id, ui_.CopyDataChecked(), false, report_);
+      ui_.Progress(ProgressPhase::Writing, ++done, total);
+    }
+    if (!report_.write_errors.empty()) return RunOutcome::WriteFailed;
+    if (ui_.StopRequested()) return RunOutcome::Stopped;
+
+    ui_.Progress(ProgressPhase::Switching, done, total);
+    SwitchResult switched = SwitchSettings(Context(), report_.resumed_switch);
+    switch (switched.outcome) {
+      case SwitchResult::Outcome::Switched:
+        if (switched.flush_failed) report_.write_errors.push_back(switched.error);
+        if (switched.backup_unchecked) report_.late_change.errors.push_back(*switched.backup_unchecked);
+        if (switched.backup_changed) CarryLateChange(Context(), ui_, report_);
+        if (report_.late_change.found && !report_.late_change.errors.empty())
+          return RunOutcome::LateChangeNotCarried;
+        return RunOutcome::Converted;
+      case SwitchResult::Outcome::SettingsChanged: return RunOutcome::SettingsChanged;
+      case SwitchResult::Outcome::BackupExists: return RunOutcome::BackupExists;
+      case SwitchResult::Outcome::Failed: break;
+    }
+    report_.write_errors.push_back(switched.error);
+    return RunOutcome::SwitchFailed;
+  }
+
+  RunReport Finish(RunOutcome outcome, bool show_box) {
+    report_.outcome = outcome;
+    if (show_box) ui_.Show(OutcomeMessage(report_, code_page_.id(), ui_.TextLanguage()));
+    return std::move(report_);
+  }
+
+ private:
+  // Only once the probe is known to hold the settings (Check).
+  ConversionContext Context() const { return {fs_, code_page_, probe_.settings_path, *probe_.profile}; }
+
+  FileSystem& fs_;
+  const ProbeResult& probe_;
+  const CodePage& code_page_;
+  FrontEnd& ui_;
+  const ConversionOptions& options_;
+  RunReport report_;
+  std::vector<std::string> users_;  // those the run converts, in list order
+};
 
 }  // namespace
 
 RunReport RunConversion(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
-                        const RunOptions& options) {
-  RunReport report;
-  report.settings_path = probe.settings_path;
-  report.backup_path = BackupPath(probe.settings_path);
-
-  if (ui.UserCount() <= 0 || !probe.profile) {
-    ui.Show(EmptyListMessage(ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::EmptyList);
-  }
-  const ConversionContext context{fs, code_page, probe.settings_path, *probe.profile};
-
-  // Checks before anything is touched (a dry run says why a run would stop, as the run does): the file is
-  // still the one the list came from, and the backup name is free (or holds the trace of a switch that was
-  // interrupted).
-  auto unchanged = fs.ContentEquals(probe.settings_path, probe.Bytes());
-  if (!unchanged.ok()) {  // not a change: the file could not be read, and that is what to say
-    report.write_errors.push_back(unchanged.error());
-    ui.Show(SwitchFailedMessage(unchanged.error(), code_page.id(), ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::SwitchFailed);
-  }
-  if (!*unchanged) {
-    ui.Show(SettingsChangedMessage(ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::SettingsChanged);
-  }
-  auto backup_there = fs.Exists(report.backup_path);
-  if (backup_there.ok() && *backup_there) {
-    auto trace = fs.ContentEquals(report.backup_path, probe.Bytes());
-    report.resumed_switch = trace.ok() && *trace;
-    if (!report.resumed_switch) {
-      ui.Show(BackupExistsMessage(ui.TextLanguage()));
-      return Stop(std::move(report), RunOutcome::BackupExists);
-    }
-  }
-
-  report.looks_like_utf8 = !options.code_page_asked && code_page.id() != CodePage::Utf8().id() &&
-                           ini::LooksLikeUtf8WithoutMark(probe.Bytes());
-  // The list is read back from the front end, in its order, asking for the count before every
-  // step, one ID at a time: a copy of the whole list would stand beside the file's own.
-  std::vector<std::string> users = UsersToConvert(
-      context, probe.users,
-      [&ui](auto take) {
-        for (int i = 0; i < ui.UserCount(); ++i) take(ui.UserAt(i));
-      },
-      report);
-  if (users.empty()) {  // a switch now would leave every user's settings in the backup only
-    ui.Show(NoUserToConvertMessage(report, code_page.id(), ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::NoUserToConvert);
-  }
-  const IniNames ini = ListIniNames(context);
-  NoteExistingFiles(context, users, ini, ui, report);
-  // A stop asked for is obeyed between users and before the switch, where every file written so
-  // far is whole and the settings file untouched; the switch, once begun, is finished.
-  auto stopped = [&] {
-    ui.Show(StoppedMessage(report, code_page.id(), ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::Stopped);
-  };
-  if (options.dry_run) {
-    for (const std::string& id : users) {
-      if (ui.StopRequested()) break;
-      ConvertOne(context, id, ui.CopyDataChecked(), true, report);
-    }
-  } else {
-    Foresee(context, users, ini, ui, report);
-  }
-  if (ui.StopRequested()) {  // nothing written yet: what was looked at so far is no plan
-    report.converted = WrittenUsers{};
-    report.write_errors.clear();
-    report.copy_problems.clear();
-    return stopped();
-  }
-  if (!report.write_errors.empty()) {  // nothing written yet, and the dry run says the same
-    ui.Show(WriteFailedMessage(report, code_page.id(), ui.TextLanguage(), /*nothing_written=*/true));
-    return Stop(std::move(report), RunOutcome::WriteFailed);
-  }
-  if (options.dry_run) return Stop(std::move(report), RunOutcome::DryRun);
-  ui.Planned(static_cast<int>(users.size()), static_cast<int>(report.skipped.size()));
-  if (ui.Show(ConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
-    return Stop(std::move(report), RunOutcome::Cancelled);
-  report.copy_problems.clear();  // the run says which copies it did not make
-
-  int done = 0;
-  ui.Progress(ProgressPhase::Writing, done, static_cast<int>(users.size()));
-  for (const std::string& id : users) {
-    if (ui.StopRequested()) break;
-    ConvertOne(context, id, ui.CopyDataChecked(), false, report);
-    ui.Progress(ProgressPhase::Writing, ++done, static_cast<int>(users.size()));
-  }
-  if (!report.write_errors.empty()) {
-    ui.Show(WriteFailedMessage(report, code_page.id(), ui.TextLanguage()));
-    return Stop(std::move(report), RunOutcome::WriteFailed);
-  }
-  if (ui.StopRequested()) return stopped();
-
-  ui.Progress(ProgressPhase::Switching, done, static_cast<int>(users.size()));
-  SwitchResult switched = SwitchSettings(context, report.resumed_switch);
-  switch (switched.outcome) {
-    case SwitchResult::Outcome::Switched:
-      if (switched.flush_failed) report.write_errors.push_back(switched.error);
-      if (switched.backup_unchecked) report.late_change.errors.push_back(*switched.backup_unchecked);
-      if (switched.backup_changed) CarryLateChange(context, ui, report);
-      if (report.late_change.found && !report.late_change.errors.empty()) {
-        ui.Show(LateChangeNotCarriedMessage(report, code_page.id(), ui.TextLanguage()));
-        return Stop(std::move(report), RunOutcome::LateChangeNotCarried);
-      }
-      ui.Show(DoneMessage(report, code_page.id(), ui.TextLanguage()));
-      return Stop(std::move(report), RunOutcome::Converted);
-    case SwitchResult::Outcome::SettingsChanged:
-      ui.Show(SettingsChangedMessage(ui.TextLanguage()));
-      return Stop(std::move(report), RunOutcome::SettingsChanged);
-    case SwitchResult::Outcome::BackupExists:
-      ui.Show(BackupExistsMessage(ui.TextLanguage()));
-      return Stop(std::move(report), RunOutcome::BackupExists);
-    case SwitchResult::Outcome::Failed: break;
-  }
-  report.write_errors.push_back(switched.error);
-  ui.Show(SwitchFailedMessage(switched.error, code_page.id(), ui.TextLanguage()));
-  return Stop(std::move(report), RunOutcome::SwitchFailed);
+                        const ConversionOptions& options) {
+  Conversion steps(fs, probe, code_page, ui, options);
+  return RunSteps(steps, options);
 }
 
 }  // namespace q4t

@@ -233,6 +233,27 @@ Message StoppedMessage(const RunReport& report, unsigned code_page, Language lan
   return {MessageId::Stopped, text, BoxIcon::Warning, BoxButtons::Ok};
 }
 
+Message OutcomeMessage(const RunReport& report, unsigned code_page, Language language) {
+  switch (report.outcome) {
+    case RunOutcome::Converted: return DoneMessage(report, code_page, language);
+    case RunOutcome::EmptyList: return EmptyListMessage(language);
+    case RunOutcome::BackupExists: return BackupExistsMessage(language);
+    case RunOutcome::SettingsChanged: return SettingsChangedMessage(language);
+    case RunOutcome::WriteFailed:
+      return WriteFailedMessage(report, code_page, language, /*nothing_written=*/!report.began_writing);
+    case RunOutcome::SwitchFailed:
+      // The one failure that stopped the switch, or the check before it, is the only error.
+      return SwitchFailedMessage(report.write_errors.empty() ? Error{} : report.write_errors.back(),
+                                 code_page, language);
+    case RunOutcome::LateChangeNotCarried: return LateChangeNotCarriedMessage(report, code_page, language);
+    case RunOutcome::NoUserToConvert: return NoUserToConvertMessage(report, code_page, language);
+    case RunOutcome::Stopped: return StoppedMessage(report, code_page, language);
+    case RunOutcome::DryRun:
+    case RunOutcome::Cancelled: break;
+  }
+  return {MessageId::SwitchFailed, "", BoxIcon::Information, BoxButtons::Ok};
+}
+
 std::string DryRunText(const RunReport& plan, unsigned code_page, Language language) {
   if (plan.outcome == RunOutcome::NoUserToConvert)
     return NoUserToConvertMessage(plan, code_page, language).text + "\n";

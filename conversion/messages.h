@@ -30,6 +30,8 @@ Message LateChangeNotCarriedMessage(const RunReport& report, unsigned code_page,
 Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page, Language language);
 // A stop was requested before the switch: the files written so far, and what to do with them.
 Message StoppedMessage(const RunReport& report, unsigned code_page, Language language);
+// The box for the report's outcome, every one but DryRun and Cancelled: one of the above.
+Message OutcomeMessage(const RunReport& report, unsigned code_page, Language language);
 
 // A dry run's report as lines of text: the files that would be written, the users skipped and
 // the copies that would not be made, each with the reason; for a run that would be refused, why.

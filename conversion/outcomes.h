@@ -148,6 +148,9 @@ struct RunReport {
   // Files this run wrote into or took over that were there before it (a per-user file merged
   // into, a data copy from an earlier run): a stopped run never says to delete them.
   std::vector<std::string> existed_before;
+  // The confirmation was answered and the per-user files are being written: a write that fails
+  // now leaves those written before it.
+  bool began_writing = false;
 };
 
 // Going back to single-user mode.

@@ -171,8 +171,8 @@ class Planner {
   static constexpr std::size_t kOutsideLinesNamed = 5;
 
  private:
-  // Reads a per-user file and watches it; nullopt (with `error` set) when it cannot be read.
-  std::optional<Profile> Read(const std::string& path, Error& error);
+  // Reads a per-user file and watches it.
+  Result<Profile> Read(const std::string& path);
   // `before`: the user's section of the backup, `now`: of the user's file.
   void NoteDataCopy(const std::string& id, const SectionEntries& before, const SectionEntries& now) {
     auto path = now.Find(kFilePathKey);
@@ -221,13 +221,12 @@ class Planner {
   }
 };
 
-std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
+Result<Profile> Planner::Read(const std::string& path) {
   auto bytes = context_.fs.ReadFile(path);
   if (!bytes) {
-    error = bytes.error();
     // A missing file is watched too: one that appears before the switch is a change.
-    if (error.kind == Error::Kind::NotFound) plan_.watched.push_back({path, std::nullopt});
-    return std::nullopt;
+    if (bytes.error().kind == Error::Kind::NotFound) plan_.watched.push_back({path, std::nullopt});
+    return bytes.error();
   }
   plan_.watched.push_back({path, *bytes});
   if (ini::LooksLikeUtf8WithoutMark(*bytes) && WarnUtf8()) report_.looks_like_utf8.push_back(path);
@@ -239,23 +238,22 @@ void Planner::PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen) {
   // for (Windows reads the first only): there is nothing more to carry or to say.
   if (!spelled_.insert(id).second) return;
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
-  std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
-  if (!skip && !seen.Take(id)) skip = SkipReason::Duplicate;
-  auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(context_, id);
-  if (!skip && !path) skip = SkipReason::PathTooLong;
-  if (skip) {
-    report_.kept.push_back({.user_id = id, .reason = KeptReason::NotConverted, .not_converted = skip});
-    return;
-  }
-  Error error;
-  std::optional<Profile> user_file = Read(*path, error);
+  auto not_converted = [&](SkipReason reason) {
+    report_.kept.push_back({.user_id = id, .reason = KeptReason::NotConverted, .not_converted = reason});
+  };
+  if (std::optional<SkipReason> unsafe = UnsafeIdReason(id, context_.code_page))
+    return not_converted(*unsafe);
+  if (!seen.Take(id)) return not_converted(SkipReason::Duplicate);
+  Result<std::string> path = UserSettingsPath(context_, id);
+  if (!path) return not_converted(SkipReason::PathTooLong);
+  Result<Profile> user_file = Read(*path);
   if (!user_file) {
     // A section without keys got no file either, and has nothing to lose.
-    const bool missing = error.kind == Error::Kind::NotFound;
+    const bool missing = user_file.error().kind == Error::Kind::NotFound;
     if (missing && context_.settings.KeyNames(id).empty()) return;
     report_.kept.push_back({.user_id = id,
                             .reason = missing ? KeptReason::NoUserFile : KeptReason::Unreadable,
-                            .detail = missing ? "" : error.detail});
+                            .detail = missing ? "" : user_file.error().detail});
     return;
   }
   if (!user_file->HasSection(id)) {
@@ -275,12 +273,11 @@ void Planner::PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen) {
 void Planner::PlanOtherFile(const std::string& name, IdsIgnoringCase& seen) {
   const std::string path = SettingsFolderPrefix(context_.settings_path, context_.code_page) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
-  Error error;
-  std::optional<Profile> user_file = Read(path, error);
+  Result<Profile> user_file = Read(path);
   auto leave = [&](LeftAloneReason reason, std::string detail = "") {
     report_.left_alone.push_back({path, reason, std::move(detail)});
   };
-  if (!user_file) return leave(LeftAloneReason::Unreadable, error.detail);
+  if (!user_file) return leave(LeftAloneReason::Unreadable, user_file.error().detail);
   std::vector<std::string> sections = user_file->SectionNames();
   if (sections.size() != 1) return leave(LeftAloneReason::NotOneSection);
   const std::string& id = sections.front();

@@ -1,10 +1,15 @@
 #include "conversion/revert_run.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "conversion/installation_names.h"
 #include "conversion/installation_paths.h"
 #include "conversion/messages.h"
 #include "conversion/revert_plan.h"
 #include "conversion/revert_switch.h"
+#include "conversion/run_steps.h"
 #include "conversion/settings_probe.h"
 #include "profile/profile.h"
 
@@ -23,103 +28,177 @@ std::vector<std::string> MarkerExtra(const Profile& marker) {
   return other.named;
 }
 
-}  // namespace
+// What both ways of going back share: the report, the confirmation and the finish.
+class RevertSteps {
+ public:
+  using Outcome = RevertOutcome;
 
-RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const CodePage& code_page,
-                       FrontEnd& ui, const RunOptions& options) {
-  RevertReport report;
-  report.settings_path = settings_path;
-  report.backup_path = BackupPath(settings_path);
-  auto stop = [&](RevertOutcome outcome) -> RevertReport {
-    report.outcome = outcome;
-    if (outcome != RevertOutcome::DryRun && outcome != RevertOutcome::Cancelled)
-      ui.Show(RevertOutcomeMessage(report, code_page.id(), ui.TextLanguage()));
-    return std::move(report);
-  };
-  auto failed = [&](Error e, bool switched) {
-    report.error = std::move(e);
-    report.switched = switched;
-    return stop(RevertOutcome::Failed);
-  };
+  RevertSteps(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui)
+      : fs_(fs), probe_(probe), code_page_(code_page), ui_(ui) {
+    report_.settings_path = probe.settings_path;
+    report_.backup_path = BackupPath(probe.settings_path);
+  }
 
-  auto settings = fs.CanOpenForReading(settings_path)
-                      ? fs.ReadFile(settings_path)
-                      : Result<std::string>(
-                            Error{.kind = Error::Kind::NotFound, .operation = "open", .path = settings_path});
-  if (!settings) return stop(RevertOutcome::NoSettingsFile);
-  Profile marker = Profile::Parse(std::move(*settings), code_page);
+  std::optional<RevertOutcome> Confirm() {
+    if (ui_.Show(RevertConfirmMessage(report_, code_page_.id(), ui_.TextLanguage())) != Answer::Ok)
+      return RevertOutcome::Cancelled;
+    return std::nullopt;
+  }
 
-  if (!IsMultiUser(marker)) {
-    // Single-user already. A backup that a KumoTaba.ini.old.N holds too is the trace of a
-    // revert stopped after its switch: its last step, freeing the name, is all that is left.
-    auto backup = fs.ReadFile(report.backup_path);
-    auto kept = backup ? FindKeptName(fs, report.backup_path, *backup) : Result<KeptName>(backup.error());
-    if (!kept || !kept->holds_backup) return stop(RevertOutcome::NotMultiUser);
-    report.kept_backup_path = kept->path;
-    report.finishing = true;
-    // The per-user files the stopped run had still to move aside: those whose settings the
-    // single-user file holds.
-    const ConversionContext single_user{fs, code_page, settings_path, marker};
-    if (Status s = PlanSetAsideLeft(single_user, ui, report); !s) return failed(s.error(), true);
-    if (options.dry_run) return stop(RevertOutcome::DryRun);
-    if (ui.Show(RevertConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
-      return stop(RevertOutcome::Cancelled);
+  RevertReport Finish(RevertOutcome outcome, bool show_box) {
+    report_.outcome = outcome;
+    if (show_box) ui_.Show(RevertOutcomeMessage(report_, code_page_.id(), ui_.TextLanguage()));
+    return std::move(report_);
+  }
+
+ protected:
+  RevertOutcome Failure(Error error, bool switched) {
+    report_.error = std::move(error);
+    report_.switched = switched;
+    return RevertOutcome::Failed;
+  }
+
+  FileSystem& fs_;
+  const ProbeResult& probe_;  // its profile is the settings file as read
+  const CodePage& code_page_;
+  FrontEnd& ui_;
+  RevertReport report_;
+};
+
+// The settings file in multi-user mode: every user's current settings are taken back into the
+// former file, which then takes the settings file's place.
+class Revert : public RevertSteps {
+ public:
+  using RevertSteps::RevertSteps;
+
+  // The settings file is the marker and nothing more, and the former file is there, readable,
+  // and in single-user mode.
+  std::optional<RevertOutcome> Check() {
+    if (!probe_.profile) return RevertOutcome::NoSettingsFile;
+    report_.marker_extra = MarkerExtra(*probe_.profile);
+    if (!report_.marker_extra.empty()) return RevertOutcome::MarkerHoldsMore;
+    auto bytes = fs_.ReadFile(report_.backup_path);
+    if (!bytes) {
+      if (bytes.error().kind == Error::Kind::NotFound) return RevertOutcome::NoBackup;
+      report_.error = bytes.error();
+      return RevertOutcome::BackupUnreadable;
+    }
+    backup_.emplace(Profile::Parse(std::move(*bytes), code_page_));
+    if (IsMultiUser(*backup_)) return RevertOutcome::BackupMultiUser;
+    return std::nullopt;
+  }
+
+  // The single-user file, made from the former file in memory, and the name the former file
+  // is kept under. A stop asked for while the folder is read, or before the switch, changes
+  // nothing; once the switch has begun, it is finished.
+  std::optional<RevertOutcome> Plan() {
+    auto plan = PlanRevert(Context(), *backup_, *probe_.profile, ui_, report_);
+    if (ui_.StopRequested()) return RevertOutcome::Stopped;
+    if (!plan) return Failure(plan.error(), false);
+    plan_ = std::move(*plan);
+    auto kept = FindKeptName(fs_, report_.backup_path, backup_->SourceBytes());
+    if (!kept) return Failure(kept.error(), false);
+    kept_ = std::move(*kept);
+    report_.kept_backup_path = kept_.path;
+    return std::nullopt;
+  }
+
+  std::optional<RevertOutcome> Confirm() {
+    if (std::optional<RevertOutcome> end = RevertSteps::Confirm()) return end;
+    if (ui_.StopRequested()) return RevertOutcome::Stopped;
+    return std::nullopt;
+  }
+
+  RevertOutcome Switch() {
+    const int read = static_cast<int>(plan_.backup_sections + plan_.others.size());
+    ui_.Progress(ProgressPhase::Switching, read, read);
+    RevertSwitchResult result =
+        SwitchBack(Context(), kept_, backup_->Serialize(Profile::LineBreaks::File), report_.set_aside,
+                   [&] { return ChangedSincePlan(Context(), plan_); });
+    switch (result.outcome) {
+      case RevertSwitchResult::Outcome::Switched: report_.switched = true; return RevertOutcome::Reverted;
+      case RevertSwitchResult::Outcome::FilesChanged:
+        report_.changed_files = std::move(result.changed);
+        return RevertOutcome::FilesChanged;
+      case RevertSwitchResult::Outcome::Failed: break;
+    }
+    return Failure(*result.error, result.switched);
+  }
+
+ private:
+  // The revert's context: its settings are the former file, which the plan edits into the
+  // single-user file (Check reads it).
+  ConversionContext Context() const { return {fs_, code_page_, probe_.settings_path, *backup_}; }
+
+  std::optional<Profile> backup_;
+  RevertPlan plan_;
+  KeptName kept_;
+};
+
+// The settings file in single-user mode. A backup that a KumoTaba.ini.old.N holds too is the
+// trace of a revert stopped after its switch: its last steps, setting the per-user files aside
+// and freeing the name, are all that is left.
+class FinishRevert : public RevertSteps {
+ public:
+  using RevertSteps::RevertSteps;
+
+  std::optional<RevertOutcome> Check() {
+    auto backup = fs_.ReadFile(report_.backup_path);
+    if (!backup) return RevertOutcome::NotMultiUser;
+    auto kept = FindKeptName(fs_, report_.backup_path, *backup);
+    if (!kept || !kept->holds_backup) return RevertOutcome::NotMultiUser;
+    backup_bytes_ = std::move(*backup);
+    report_.kept_backup_path = kept->path;
+    report_.finishing = true;
+    return std::nullopt;
+  }
+
+  // The per-user files the stopped run had still to move aside: those whose settings the
+  // single-user file holds.
+  std::optional<RevertOutcome> Plan() {
+    const ConversionContext single_user{fs_, code_page_, probe_.settings_path, *probe_.profile};
+    if (Status s = PlanSetAsideLeft(single_user, ui_, report_); !s) return Failure(s.error(), true);
+    return std::nullopt;
+  }
+
+  RevertOutcome Switch() {
+    const Profile& single_user = *probe_.profile;
+    const std::string& settings_path = probe_.settings_path;
     // A conversion stopped between its link and its rename leaves KumoTaba.ini and the backup
     // as two names of one file. Written afresh first, KumoTaba.ini never shares its file with
     // the kept backup, which KumoTaba's next save would otherwise change too.
-    if (marker.SourceBytes() == *backup) {
-      auto same = fs.ContentEquals(settings_path, marker.SourceBytes());
-      if (!same.ok() || !*same) return stop(RevertOutcome::NotMultiUser);
-      if (Status s = fs.WriteFileReplace(settings_path, marker.SourceBytes()); !s)
-        return failed(s.error(), true);
+    if (single_user.SourceBytes() == backup_bytes_) {
+      auto same = fs_.ContentEquals(settings_path, single_user.SourceBytes());
+      if (!same.ok() || !*same) return RevertOutcome::NotMultiUser;
+      if (Status s = fs_.WriteFileReplace(settings_path, single_user.SourceBytes()); !s)
+        return Failure(s.error(), true);
     }
-    const int users = static_cast<int>(marker.SectionNames().size());
-    ui.Progress(ProgressPhase::Switching, users, users);
-    if (Status s = SetAsideFiles(fs, report.set_aside, SettingsFolder(settings_path, code_page)); !s)
-      return failed(s.error(), true);
-    if (Status s = FreeBackupName(fs, report.backup_path, kept->path, code_page); !s)
-      return failed(s.error(), true);
-    report.switched = true;
-    return stop(RevertOutcome::Finished);
+    const int users = static_cast<int>(single_user.SectionNames().size());
+    ui_.Progress(ProgressPhase::Switching, users, users);
+    if (Status s = SetAsideFiles(fs_, report_.set_aside, SettingsFolder(settings_path, code_page_)); !s)
+      return Failure(s.error(), true);
+    if (Status s = FreeBackupName(fs_, report_.backup_path, report_.kept_backup_path, code_page_); !s)
+      return Failure(s.error(), true);
+    report_.switched = true;
+    return RevertOutcome::Finished;
   }
 
-  report.marker_extra = MarkerExtra(marker);
-  if (!report.marker_extra.empty()) return stop(RevertOutcome::MarkerHoldsMore);
-  auto backup_bytes = fs.ReadFile(report.backup_path);
-  if (!backup_bytes) {
-    if (backup_bytes.error().kind == Error::Kind::NotFound) return stop(RevertOutcome::NoBackup);
-    report.error = backup_bytes.error();
-    return stop(RevertOutcome::BackupUnreadable);
-  }
-  Profile backup = Profile::Parse(std::move(*backup_bytes), code_page);
-  if (IsMultiUser(backup)) return stop(RevertOutcome::BackupMultiUser);
+ private:
+  std::string backup_bytes_;
+};
 
-  const ConversionContext context{fs, code_page, settings_path, backup};
-  // A stop asked for while the folder is read, or before the switch, changes nothing; once the
-  // switch has begun, it is finished.
-  auto plan = PlanRevert(context, backup, marker, ui, report);
-  if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
-  if (!plan) return failed(plan.error(), false);
-  auto kept = FindKeptName(fs, report.backup_path, backup.SourceBytes());
-  if (!kept) return failed(kept.error(), false);
-  report.kept_backup_path = kept->path;
-  if (options.dry_run) return stop(RevertOutcome::DryRun);
-  if (ui.Show(RevertConfirmMessage(report, code_page.id(), ui.TextLanguage())) != Answer::Ok)
-    return stop(RevertOutcome::Cancelled);
-  if (ui.StopRequested()) return stop(RevertOutcome::Stopped);
+}  // namespace
 
-  const int read = static_cast<int>(plan->backup_sections + plan->others.size());
-  ui.Progress(ProgressPhase::Switching, read, read);
-  RevertSwitchResult result = SwitchBack(context, *kept, backup.Serialize(Profile::LineBreaks::File),
-                                         report.set_aside, [&] { return ChangedSincePlan(context, *plan); });
-  switch (result.outcome) {
-    case RevertSwitchResult::Outcome::Switched: report.switched = true; return stop(RevertOutcome::Reverted);
-    case RevertSwitchResult::Outcome::FilesChanged:
-      report.changed_files = std::move(result.changed);
-      return stop(RevertOutcome::FilesChanged);
-    case RevertSwitchResult::Outcome::Failed: break;
+RevertReport RunRevert(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
+                       const RunOptions& options) {
+  // A settings file in single-user mode has nothing to go back from; at most a stopped revert's
+  // last steps are left to finish.
+  if (probe.profile && !IsMultiUser(*probe.profile)) {
+    FinishRevert steps(fs, probe, code_page, ui);
+    return RunSteps(steps, options);
   }
-  return failed(*result.error, result.switched);
+  Revert steps(fs, probe, code_page, ui);
+  return RunSteps(steps, options);
 }
 
 }  // namespace q4t

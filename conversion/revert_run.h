@@ -3,20 +3,20 @@
 // former file itself is kept under a free name, so that a later conversion can run again.
 #pragma once
 
-#include <string>
-
-#include "conversion/conversion_run.h"
 #include "conversion/outcomes.h"
 #include "conversion/ports.h"
+#include "conversion/run_steps.h"
+#include "conversion/settings_probe.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace q4t {
 
-// Reverts the folder of `settings_path`. Every box goes through `ui` (the confirmation, the
-// outcome); the user list and the copy-data box of `ui` play no part. With `options.dry_run`
-// the plan is made, refusals are shown, and nothing is touched or asked.
-RevertReport RunRevert(FileSystem& fs, const std::string& settings_path, const CodePage& code_page,
-                       FrontEnd& ui, const RunOptions& options = {});
+// Reverts the folder of the probe's settings file, as the probe read it. Every box goes through
+// `ui` (the confirmation, and RevertOutcomeMessage for every outcome but DryRun and Cancelled);
+// the user list and the copy-data box of `ui` play no part. With `options.dry_run` the plan is
+// made, refusals are shown, and nothing is touched or asked.
+RevertReport RunRevert(FileSystem& fs, const ProbeResult& probe, const CodePage& code_page, FrontEnd& ui,
+                       const RunOptions& options = {});
 
 }  // namespace q4t

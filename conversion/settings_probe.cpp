@@ -41,7 +41,7 @@ ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, cons
     result.state = SettingsState::NoSettingsFile;
     return result;
   }
-  Profile profile = Profile::Parse(std::move(*bytes), code_page);
+  const Profile& profile = result.profile.emplace(Profile::Parse(std::move(*bytes), code_page));
   // Marker, then sections: a file already in multi-user mode lists nobody.
   if (IsMultiUser(profile)) {
     result.state = SettingsState::AlreadyMultiUser;
@@ -49,7 +49,6 @@ ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, cons
   }
   result.users = profile.SectionNames();
   result.state = result.users.empty() ? SettingsState::NoUsers : SettingsState::Ready;
-  result.profile.emplace(std::move(profile));
   return result;
 }
 

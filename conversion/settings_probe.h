@@ -18,9 +18,11 @@ struct ProbeResult {
   SettingsState state = SettingsState::NoSettingsFile;
   std::string settings_path;       // in the settings file's code page
   std::vector<std::string> users;  // section names in file order (state Ready only)
-  std::optional<Profile> profile;  // parsed once; the run reads every value from here
+  // Parsed once, whenever the file was read (every state but NoSettingsFile and PathTooLong);
+  // a run reads every value from here.
+  std::optional<Profile> profile;
 
-  // The settings file as read (empty unless Ready), for the checks that it did not change.
+  // The settings file as read (empty when it was not), for the checks that it did not change.
   std::string_view Bytes() const { return profile ? profile->SourceBytes() : std::string_view(); }
 };
 
@@ -35,7 +37,8 @@ bool IsMarkerKey(std::string_view section, std::string_view key);
 // The settings path beside the executable: its drive and directory with "KumoTaba.ini".
 Result<std::string> SettingsPathBeside(const std::string& executable_path, const CodePage& code_page);
 
-// Existence, then marker, then sections, as the dialog needs them at start-up. Shows nothing.
+// Existence, then marker, then sections, as the dialog needs them at start-up and both runs
+// take them. Shows nothing.
 ProbeResult ProbeSettings(FileSystem& fs, const std::string& settings_path, const CodePage& code_page);
 // ProbeSettings on the path beside the executable (PathTooLong when it does not fit).
 ProbeResult ProbeSettingsBeside(FileSystem& fs, const std::string& executable_path,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/command_host.h"
+#include "cli/command_outcomes.h"
 #include "cli/options.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
@@ -42,12 +43,10 @@ class MemoryHost : public cli::CommandHost {
     answers.erase(answers.begin());
     return true;
   }
-  bool EnterFolder(const std::string& folder, std::string& why) override {
-    if (folder == "missing") {
-      why = "not found";
-      return false;
-    }
-    return true;
+  Status EnterFolder(const std::string& folder) override {
+    if (folder == "missing")
+      return Error{.kind = Error::Kind::NotFound, .operation = "open", .path = folder, .detail = "not found"};
+    return Status::Ok();
   }
   FileSystem& OpenFileSystem(const FileSystemOptions& options) override {
     auto page = CodePage::Get(options.code_page);
@@ -119,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string shown = "options " + std::to_string(options) + " terminal " + std::to_string(terminal) +
                       "\nstdout: " + Escape(host.out) + "\nstderr: " + Escape(host.err);
 
-  FUZZ_CHECK(code >= cli::kConverted && code <= cli::kCopiesNotMade, shown);
+  FUZZ_CHECK(code >= cli::kSucceeded && code <= cli::kCopiesNotMade, shown);
   if (json) {
     nlohmann::json j = nlohmann::json::parse(host.out, nullptr, /*allow_exceptions=*/false);
     FUZZ_CHECK(j.is_object(), shown);
@@ -128,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Nobody to confirm: no success, and a usage error changes nothing and says which it is.
   const bool asks = !dry_run && !yes && !host.stdin_terminal;
-  if (asks) FUZZ_CHECK(code != cli::kConverted, shown);
+  if (asks) FUZZ_CHECK(code != cli::kSucceeded, shown);
   if (code == cli::kUsage) {
     FUZZ_CHECK(after == before, shown);
     if (json) {
@@ -138,10 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           shown);
     }
   }
-  if (dry_run || code == cli::kCancelled || code == cli::kNothingToConvert)
-    FUZZ_CHECK(after == before, shown);
+  if (dry_run || code == cli::kCancelled || code == cli::kNothingToDo) FUZZ_CHECK(after == before, shown);
   // A conversion that reports success leaves someone a settings file of their own.
-  if (!revert && !dry_run && code == cli::kConverted) {
+  if (!revert && !dry_run && code == cli::kSucceeded) {
     int user_files = 0;
     for (const auto& [name, bytes] : after)
       if (!before.count(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0)

@@ -62,9 +62,8 @@ bool StdinIsTerminal();
 // Writes UTF-8 text, converted to what the terminal shows (UTF-16 to a Windows console; the
 // locale's encoding elsewhere). Text for a pipe or file is written as UTF-8.
 void WriteText(Stream stream, std::string_view utf8);
-// Changes the process's current directory; false with `error` (UTF-8, the system's text)
-// when it cannot.
-bool ChangeDirectory(const std::string& native_path, std::string& error);
+// Changes the process's current directory; the error's detail is the system's text (UTF-8).
+Status ChangeDirectory(const std::string& native_path);
 // The current directory as a full path in UTF-8, for messages and reports.
 std::string CurrentDirectoryForDisplay();
 // The full path of the folder `native_path` names, relative ones taken from the current

@@ -84,10 +84,9 @@ void WriteText(Stream stream, std::string_view utf8) {
   std::fflush(f);
 }
 
-bool ChangeDirectory(const std::string& native_path, std::string& error) {
-  if (chdir(native_path.c_str()) == 0) return true;
-  error = std::strerror(errno);
-  return false;
+Status ChangeDirectory(const std::string& native_path) {
+  if (chdir(native_path.c_str()) == 0) return Status::Ok();
+  return posix::ErrnoError(errno, "open", native_path);
 }
 
 Result<std::string> FullFolderPath(const std::string& native_path) {

@@ -40,10 +40,9 @@ void WriteText(Stream stream, std::string_view utf8) {
   WriteFile(h, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
-bool ChangeDirectory(const std::string& native_path, std::string& error) {
-  if (SetCurrentDirectoryA(native_path.c_str())) return true;
-  error = win32::LastError("open", native_path).detail;
-  return false;
+Status ChangeDirectory(const std::string& native_path) {
+  if (SetCurrentDirectoryA(native_path.c_str())) return Status::Ok();
+  return win32::LastError("open", native_path);
 }
 
 Result<std::string> FullFolderPath(const std::string& native_path) {

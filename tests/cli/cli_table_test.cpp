@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/outcome_terms.h"
+#include "cli/command_outcomes.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
@@ -183,19 +183,26 @@ void ExpectAsDocumented(const json& j, int code) {
   EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << j["outcome"];
 }
 
-// Every outcome of the core has its name documented, for the mode it ends: the README's table
-// is where the names are pinned, so a renamed value breaks scripts only with the README.
-TEST(CliTableTest, CoreOutcomesAreDocumented) {
+// Every outcome, the core's and the command line's own, has its name documented with the exit
+// code it ends with, for the mode it ends (the command line's own, in either): the README's
+// table is where names and codes are pinned, so a renamed value or another code breaks scripts
+// only with the README.
+TEST(CliTableTest, EveryOutcomeIsDocumentedWithItsExitCode) {
   const Schema& schema = ReadmeSchema();
-  auto expect_documented = [&](const char* name, const char* mode) {
-    auto outcome = schema.outcomes.find(name);
-    ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << name;
-    EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << name;
+  auto expect_documented = [&](cli::Ending ending, const char* mode) {
+    auto outcome = schema.outcomes.find(ending.outcome);
+    ASSERT_NE(outcome, schema.outcomes.end()) << "undocumented outcome " << ending.outcome;
+    EXPECT_EQ(outcome->second.first, ending.exit_code) << ending.outcome;
+    if (mode) {
+      EXPECT_TRUE(outcome->second.second == "both" || outcome->second.second == mode) << ending.outcome;
+    }
   };
   for (int i = 0; i <= static_cast<int>(RunOutcome::Stopped); ++i)
-    expect_documented(OutcomeName(static_cast<RunOutcome>(i)), "convert");
+    expect_documented(cli::EndingOf(static_cast<RunOutcome>(i)), "convert");
   for (int i = 0; i <= static_cast<int>(RevertOutcome::Stopped); ++i)
-    expect_documented(RevertOutcomeName(static_cast<RevertOutcome>(i)), "revert");
+    expect_documented(cli::EndingOf(static_cast<RevertOutcome>(i)), "revert");
+  for (int i = 0; i <= static_cast<int>(cli::CommandOutcome::DryRunCopiesNotMade); ++i)
+    expect_documented(cli::EndingOf(static_cast<cli::CommandOutcome>(i)), nullptr);
 }
 
 // What a folder holds before a row runs.
@@ -675,10 +682,8 @@ const std::vector<std::string>& SystemTexts() {
     TempFolder t;
     t.Write("file", "x");
     std::filesystem::create_directories(t.root() / "dir");
-    for (const char* name : {"missing", "file"}) {
-      std::string why;
-      if (!ChangeDirectory(t.Path(name), why)) found.push_back(why);
-    }
+    for (const char* name : {"missing", "file"})
+      if (Status entered = ChangeDirectory(t.Path(name)); !entered) found.push_back(entered.error().detail);
     auto fs = OpenSystemFileSystem(FileSystemOptions{});
     for (const char* name : {"dir", kWindows ? "missing\\x" : "missing/x"})
       if (auto read = fs->ReadFile(t.Path(name)); !read) found.push_back(read.error().detail);

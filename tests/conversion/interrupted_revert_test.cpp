@@ -19,7 +19,7 @@ class InterruptedRevertTest : public RunFixture {
  protected:
   RevertReport Revert(FileSystem& fs) {
     ScriptedFrontEnd ui({});
-    return RunRevert(fs, SettingsPath(), code_page, ui);
+    return RunRevert(fs, ProbeSettings(fs, SettingsPath(), code_page), code_page, ui);
   }
   // Reverts and stops just before the `stop_at`-th change to the disk. Returns false when the
   // revert finished before reaching it.

@@ -17,7 +17,7 @@ using Entries = std::map<std::string, std::string>;
 class RevertTest : public RunFixture {
  protected:
   RevertReport Revert(ScriptedFrontEnd& ui, FileSystem& fs, RunOptions options = {}) {
-    return RunRevert(fs, SettingsPath(), code_page, ui, options);
+    return RunRevert(fs, ProbeSettings(fs, SettingsPath(), code_page), code_page, ui, options);
   }
   RevertReport Revert(RunOptions options = {}) {
     ScriptedFrontEnd ui({});

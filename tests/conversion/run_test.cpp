@@ -163,7 +163,7 @@ TEST_F(RunTest, AStopSwitchesNothingAndARerunFinishes) {
     ui.stop_after = c.stop_after;
     auto fs = RealFs();
     ProbeResult probe = Probe();
-    RunReport r = RunConversion(*fs, probe, code_page, ui, RunOptions{c.dry_run});
+    RunReport r = RunConversion(*fs, probe, code_page, ui, ConversionOptions{{.dry_run = c.dry_run}});
     EXPECT_EQ(r.outcome, RunOutcome::Stopped);
     EXPECT_EQ(ui.Last().id, MessageId::Stopped);
     std::vector<std::string> written;
@@ -320,7 +320,7 @@ TEST_F(RunTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsConverted) {
   };
   for (const auto& list : lists) {
     ScriptedFrontEnd ui(list);
-    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{/*dry_run=*/true});
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, ConversionOptions{{.dry_run = true}});
     std::set<std::string> converted, skipped;
     for (const WrittenUser& u : plan.converted) converted.insert(u.user_id);
     for (const SkippedUser& u : plan.skipped) {
@@ -358,7 +358,8 @@ TEST_F(RunTest, AFileThatLooksLikeUtf8IsReadAsWindowsReadsItAndSaidSo) {
     SCOPED_TRACE(c.name);
     dir.Write("KumoTaba.ini", c.settings);
     ScriptedFrontEnd ui(Probe().users);
-    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui, RunOptions{true, c.code_page_asked});
+    RunReport plan = RunConversion(*RealFs(), Probe(), code_page, ui,
+                                   ConversionOptions{{.dry_run = true}, c.code_page_asked});
     EXPECT_EQ(plan.looks_like_utf8, c.said);
     EXPECT_EQ(plan.outcome, RunOutcome::DryRun);  // read all the same
     EXPECT_TRUE(plan.skipped.empty());
@@ -430,6 +431,9 @@ TEST_F(RunTest, AFolderInThePlaceOfAPerUserFileStopsTheRunBeforeItWrites) {
   ASSERT_EQ(r.write_errors.size(), 1u);
   EXPECT_EQ(r.write_errors.front().path, plan.write_errors.front().path);
   EXPECT_NE(last_text.find("u001.ini"), std::string::npos) << last_text;
+  // It says that no per-user file was written yet.
+  EXPECT_EQ(last_text,
+            WriteFailedMessage(r, code_page.id(), Language::Japanese, /*nothing_written=*/true).text);
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
@@ -452,6 +456,9 @@ TEST_F(RunTest, AFailedPerUserWriteSwitchesNothing) {
   EXPECT_EQ(r.outcome, RunOutcome::WriteFailed);
   EXPECT_EQ(ui.Ids(), (std::vector<MessageId>{MessageId::Confirm, MessageId::WriteFailed}));
   EXPECT_NE(ui.Last().text.find("u002.ini"), std::string::npos) << ui.Last().text;
+  // It says that the files written are left in place, not that none was written.
+  EXPECT_EQ(ui.Last().text,
+            WriteFailedMessage(r, code_page.id(), Language::Japanese, /*nothing_written=*/false).text);
   EXPECT_EQ(dir.Read("KumoTaba.ini"), "[u001]\r\nA=1\r\n[u002]\r\nA=2\r\n[u003]\r\nA=3\r\n");
   EXPECT_FALSE(dir.Has("KumoTaba.ini.old"));
   EXPECT_TRUE(dir.Has("u001.ini"));  // written files stay; a rerun merges into them

@@ -14,15 +14,15 @@ namespace {
 TEST(ConsoleTest, EntersAFolderNamesItAndTriesANewFileWithoutATrace) {
   TempFolder dir;
   const auto was = std::filesystem::current_path();
-  std::string why;
-  ASSERT_TRUE(ChangeDirectory(dir.root().string(), why)) << why;
+  ASSERT_TRUE(ChangeDirectory(dir.root().string()).ok());
   EXPECT_EQ(std::filesystem::path(CurrentDirectoryForDisplay()), std::filesystem::current_path());
   EXPECT_TRUE(CanCreateFilesHere().ok());
   EXPECT_TRUE(std::filesystem::is_empty(dir.root()));  // nothing left behind
   std::filesystem::current_path(was);
 
-  EXPECT_FALSE(ChangeDirectory((dir.root() / "missing").string(), why));
-  EXPECT_FALSE(why.empty());  // the system's text, for the message
+  Status missing = ChangeDirectory((dir.root() / "missing").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_FALSE(missing.error().detail.empty());  // the system's text, for the message
 }
 
 // What the command line asks of a folder named with --map and of the settings file before it
@@ -31,8 +31,7 @@ TEST(ConsoleTest, NamesAFolderInFullAndSizesAFile) {
   TempFolder dir;
   dir.Write("sub/KumoTaba.ini", std::string(5000, 'x'));
   const auto was = std::filesystem::current_path();
-  std::string why;
-  ASSERT_TRUE(ChangeDirectory(dir.root().string(), why)) << why;
+  ASSERT_TRUE(ChangeDirectory(dir.root().string()).ok());
 
   auto full = FullFolderPath("sub");
   ASSERT_TRUE(full.ok()) << full.error().Describe();

@@ -42,7 +42,7 @@ class RunFixture : public ::testing::Test {
     ScriptedFrontEnd ui(Probe().users, copy_data);
     auto fs = RealFs();
     ProbeResult probe = Probe();
-    RunReport plan = RunConversion(*fs, probe, code_page, ui, RunOptions{/*dry_run=*/true});
+    RunReport plan = RunConversion(*fs, probe, code_page, ui, ConversionOptions{{.dry_run = true}});
     // A dry run never asks; it says why a run would stop as the run says it.
     for (const Message& m : ui.shown) EXPECT_EQ(m.buttons, BoxButtons::Ok);
     EXPECT_EQ(ui.shown.empty(), plan.outcome == RunOutcome::DryRun);
