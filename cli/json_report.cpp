@@ -162,7 +162,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
         row({{"user", text(u.user_id)},
              {"reason", KeptReasonName(u.reason)},
              {"message", KeptUserText(u, c.language)},
-             {"detail", u.detail}});
+             {"detail", ErrorDetail(u.error, c.language)}});
   });
   o.Add("left_alone", [=](const auto& row) {
     if (done)
@@ -170,7 +170,7 @@ void AddRevert(JsonObject& o, const CommandReport& c, unsigned code_page) {
         row({{"file", full(f.file)},
              {"reason", LeftAloneReasonName(f.reason)},
              {"message", LeftAloneReasonText(f.reason, c.language)},
-             {"detail", f.detail}});
+             {"detail", ErrorDetail(f.error, c.language)}});
   });
   o.Add("data_copies", [=](const auto& row) {
     if (done)

@@ -197,4 +197,8 @@ std::string ErrorDetail(const Error& error, Language language) {
                  std::to_string(error.code_page)});
 }
 
+std::string ErrorDetail(const std::optional<Error>& error, Language language) {
+  return error ? ErrorDetail(*error, language) : std::string();
+}
+
 }  // namespace q4t

@@ -3,6 +3,7 @@
 // terminal, in Japanese (the dialog's) and English. Texts are UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "conversion/language.h"
@@ -33,5 +34,7 @@ const char* KeptUserText(const KeptUser& user, Language language);
 // Why an operation failed: the system's own text as it gave it, or, where the cause is one we
 // found ourselves (a path too long, a folder in the way), its words in `language`.
 std::string ErrorDetail(const Error& error, Language language);
+// The same, or "" where there was no error (a file that was not there).
+std::string ErrorDetail(const std::optional<Error>& error, Language language);
 
 }  // namespace q4t

@@ -183,7 +183,7 @@ struct KeptUser {
   std::string user_id;
   KeptReason reason;
   std::optional<SkipReason> not_converted{};  // for NotConverted
-  std::string detail{};                       // the system's message, for Unreadable
+  std::optional<Error> error{};               // why it could not be read, for Unreadable
 };
 
 // A .ini file in the folder that is neither the settings file nor a user's file of the backup,
@@ -200,7 +200,7 @@ enum class LeftAloneReason {
 struct LeftAloneFile {
   std::string file;
   LeftAloneReason reason;
-  std::string detail;  // the system's message, for Unreadable
+  std::optional<Error> error{};  // why it could not be read, for Unreadable
 };
 
 struct RevertedUser {

@@ -46,11 +46,11 @@ std::string RevertLists(const RevertReport& r, unsigned code_page, bool done, La
       [&](const RevertedUser& u) { return ForDisplay(u.user_id, code_page); });
   std::string kept = Lines(language, r.kept, [&](const KeptUser& u) {
     return WithDetail(UserForDisplay(u.user_id, code_page, language) + " : " + KeptUserText(u, language),
-                      u.detail);
+                      ErrorDetail(u.error, language));
   });
   std::string left = Lines(language, r.left_alone, [&](const LeftAloneFile& f) {
     return WithDetail(ForDisplay(f.file, code_page) + " : " + LeftAloneReasonText(f.reason, language),
-                      f.detail);
+                      ErrorDetail(f.error, language));
   });
   std::string copies = Lines(language, r.data_copies, [&](const DataCopyUser& u) {
     return ForDisplay(u.user_id, code_page) + " : " + ForDisplay(u.file_path, code_page);

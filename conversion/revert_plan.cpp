@@ -253,7 +253,7 @@ void Planner::PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen) {
     if (missing && context_.settings.KeyNames(id).empty()) return;
     report_.kept.push_back({.user_id = id,
                             .reason = missing ? KeptReason::NoUserFile : KeptReason::Unreadable,
-                            .detail = missing ? "" : user_file.error().detail});
+                            .error = missing ? std::nullopt : std::optional<Error>(user_file.error())});
     return;
   }
   if (!user_file->HasSection(id)) {
@@ -274,10 +274,10 @@ void Planner::PlanOtherFile(const std::string& name, IdsIgnoringCase& seen) {
   const std::string path = SettingsFolderPrefix(context_.settings_path, context_.code_page) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Result<Profile> user_file = Read(path);
-  auto leave = [&](LeftAloneReason reason, std::string detail = "") {
-    report_.left_alone.push_back({path, reason, std::move(detail)});
+  auto leave = [&](LeftAloneReason reason, std::optional<Error> error = std::nullopt) {
+    report_.left_alone.push_back({.file = path, .reason = reason, .error = std::move(error)});
   };
-  if (!user_file) return leave(LeftAloneReason::Unreadable, user_file.error().detail);
+  if (!user_file) return leave(LeftAloneReason::Unreadable, user_file.error());
   std::vector<std::string> sections = user_file->SectionNames();
   if (sections.size() != 1) return leave(LeftAloneReason::NotOneSection);
   const std::string& id = sections.front();

@@ -398,12 +398,12 @@ TEST(MessagesTest, RevertNamesAndTexts) {
   };
   ExpectNamesAndTexts(left, LeftAloneReasonName, LeftAloneReasonText);
   const std::pair<KeptUser, const char*> kept[] = {
-      {{"u", KeptReason::NoUserFile, std::nullopt, ""}, "ユーザごとの設定ファイルがありません"},
-      {{"u", KeptReason::Unreadable, std::nullopt, ""}, "ユーザごとの設定ファイルを読み込めません"},
-      {{"u", KeptReason::NoSection, std::nullopt, ""},
+      {{"u", KeptReason::NoUserFile, std::nullopt, std::nullopt}, "ユーザごとの設定ファイルがありません"},
+      {{"u", KeptReason::Unreadable, std::nullopt, std::nullopt}, "ユーザごとの設定ファイルを読み込めません"},
+      {{"u", KeptReason::NoSection, std::nullopt, std::nullopt},
        "ユーザごとの設定ファイルにこのユーザのセクションがありません"},
-      {{"u", KeptReason::NotConverted, std::nullopt, ""}, "変換されていないユーザです"},
-      {{"u", KeptReason::NotConverted, SkipReason::DeviceName, ""}, "Windowsの予約名です"},
+      {{"u", KeptReason::NotConverted, std::nullopt, std::nullopt}, "変換されていないユーザです"},
+      {{"u", KeptReason::NotConverted, SkipReason::DeviceName, std::nullopt}, "Windowsの予約名です"},
   };
   for (const auto& [user, text] : kept) EXPECT_STREQ(KeptUserText(user, kInJapanese), text);
   EXPECT_STREQ(KeptReasonName(KeptReason::NoUserFile), "no_user_file");
@@ -421,9 +421,9 @@ RevertReport RevertWithLists() {
   r.reverted = {{"u001", "C:\\K\\u001.ini", false, true},
                 {"u002", "C:\\K\\u002.ini", false, false},
                 {"\x8e\x52\x93\x63", "C:\\K\\\x8e\x52\x93\x63.ini", true, true}};  // 山田, added
-  r.kept = {{"tanaka", KeptReason::NoUserFile, std::nullopt, ""},
-            {"CON", KeptReason::NotConverted, SkipReason::DeviceName, ""}};
-  r.left_alone = {{"C:\\K\\desktop.ini", LeftAloneReason::OtherName, ""}};
+  r.kept = {{"tanaka", KeptReason::NoUserFile, std::nullopt, std::nullopt},
+            {"CON", KeptReason::NotConverted, SkipReason::DeviceName, std::nullopt}};
+  r.left_alone = {{"C:\\K\\desktop.ini", LeftAloneReason::OtherName, std::nullopt}};
   r.data_copies = {{"u001", "D:\\Data\\u001.kvt"}};
   r.not_carried = {{"u002", "Name", "C:\\K\\u002.ini"}};
   r.looks_like_utf8 = {"C:\\K\\u001.ini"};
@@ -677,6 +677,31 @@ TEST(MessagesTest, CausesFoundWithoutTheSystem) {
       EXPECT_NE(WriteFailedMessage(failed, kJapanese, language).text.find(line), std::string::npos);
       EXPECT_NE(RevertOutcomeMessage(revert, kJapanese, language).text.find(line), std::string::npos);
     }
+  }
+}
+
+// Why a per-user file or another file could not be read reaches the box in the user's language,
+// whether the system said it or we found it ourselves.
+TEST(MessagesTest, RevertBoxSaysWhyAFileCouldNotBeRead) {
+  const Error too_long{.kind = Error::Kind::TooLong,
+                       .operation = "read",
+                       .path = "C:\\K\\u009.ini",
+                       .cause = Error::Cause::PathBytes,
+                       .needed = 300,
+                       .limit = 260};
+  const Error denied{.kind = Error::Kind::Denied, .operation = "read", .detail = "Permission denied"};
+  RevertReport r = RevertWithLists();
+  r.kept.push_back({.user_id = "u009", .reason = KeptReason::Unreadable, .error = too_long});
+  r.left_alone.push_back(
+      {.file = "C:\\K\\notes.ini", .reason = LeftAloneReason::Unreadable, .error = denied});
+  for (Language language : {Language::Japanese, Language::English}) {
+    const std::string box = RevertConfirmMessage(r, kJapanese, language).text;
+    const std::string why = ErrorDetail(too_long, language);
+    ASSERT_NE(why.find("300"), std::string::npos);
+    EXPECT_NE(box.find("u009 : " + std::string(KeptUserText(r.kept.back(), language)) + " (" + why + ")"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(" (Permission denied)"), std::string::npos) << box;
   }
 }
 

@@ -175,8 +175,8 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   q4t::RevertReport report = RevertOf(inst);
   report.reverted = {{"u001", Sjis(inst.folder / L"u001.ini"), false, true},
                      {"u003", Sjis(inst.folder / L"u003.ini"), true, true}};
-  report.kept = {{"u002", q4t::KeptReason::NoUserFile, std::nullopt, ""}};
-  report.left_alone = {{Sjis(inst.folder / L"notes.ini"), q4t::LeftAloneReason::NotOneSection, ""}};
+  report.kept = {{"u002", q4t::KeptReason::NoUserFile, std::nullopt, std::nullopt}};
+  report.left_alone = {{Sjis(inst.folder / L"notes.ini"), q4t::LeftAloneReason::NotOneSection, std::nullopt}};
   report.set_aside = {{Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")},
                       {Sjis(inst.folder / L"u003.ini"), Sjis(inst.folder / L"u003.ini.reverted")}};
   app->Click(IDC_REVERT);
