@@ -6,7 +6,6 @@
 #include "app/help_choice.h"
 #include "app/shell_open.h"
 #include "app/wide_text.h"
-#include "conversion/messages.h"
 
 // The one application object; the entry point finds it.
 CConvertApp theApp;
@@ -37,9 +36,13 @@ void CConvertApp::OnHelp() {
     case HelpSource::HelpFile: fw::CWinApp::OnHelp(); return;
     case HelpSource::GuidePage:
       if (const q4t::Status opened = ShellOpen(owner, page); !opened) {
-        ShowMessageBox(owner, q4t::GuidePageNotOpenedMessage(Utf8FromWide(page), opened.error().detail));
+        ShowMessageBox(owner, GuidePageNotOpenedText(Utf8FromWide(page), opened.error().detail),
+                       q4t::BoxIcon::Warning, q4t::BoxButtons::Ok);
       }
       return;
-    case HelpSource::Missing: ShowMessageBox(owner, q4t::GuidePageMissingMessage(Utf8FromWide(page))); return;
+    case HelpSource::Missing:
+      ShowMessageBox(owner, GuidePageMissingText(Utf8FromWide(page)), q4t::BoxIcon::Warning,
+                     q4t::BoxButtons::Ok);
+      return;
   }
 }

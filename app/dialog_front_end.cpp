@@ -2,9 +2,9 @@
 
 #include "app/wide_text.h"
 
-UINT MessageBoxType(const q4t::Message& message) {
-  UINT type = message.buttons == q4t::BoxButtons::OkCancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
-  switch (message.icon) {
+UINT MessageBoxType(q4t::BoxIcon icon, q4t::BoxButtons buttons) {
+  UINT type = buttons == q4t::BoxButtons::OkCancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
+  switch (icon) {
     case q4t::BoxIcon::Information: return type | MB_ICONINFORMATION;
     case q4t::BoxIcon::Warning: return type | MB_ICONWARNING;
     case q4t::BoxIcon::Error: return type | MB_ICONERROR;
@@ -12,10 +12,14 @@ UINT MessageBoxType(const q4t::Message& message) {
   return type;
 }
 
-q4t::Answer ShowMessageBox(HWND owner, const q4t::Message& message) {
-  const std::wstring text = WideFromUtf8(message.text);
-  const int answer = ::MessageBoxW(owner, text.c_str(), L"Q4T", MessageBoxType(message));
+q4t::Answer ShowMessageBox(HWND owner, const std::string& text, q4t::BoxIcon icon, q4t::BoxButtons buttons) {
+  const std::wstring wide = WideFromUtf8(text);
+  const int answer = ::MessageBoxW(owner, wide.c_str(), L"Q4T", MessageBoxType(icon, buttons));
   return answer == IDOK ? q4t::Answer::Ok : q4t::Answer::Cancel;
+}
+
+q4t::Answer ShowMessageBox(HWND owner, const q4t::Message& message) {
+  return ShowMessageBox(owner, message.text, message.icon, message.buttons);
 }
 
 int DialogFrontEnd::UserCount() { return list_.GetCount(); }

@@ -10,10 +10,12 @@
 #include "app/framework/controls.h"
 #include "conversion/ports.h"
 
-// The MessageBox type for a message: its icon and buttons, OK the default.
-UINT MessageBoxType(const q4t::Message& message);
+// The MessageBox type for a box's icon and buttons, OK the default.
+UINT MessageBoxType(q4t::BoxIcon icon, q4t::BoxButtons buttons);
 
-// Shows `message` in a box owned by `owner`, captioned "Q4T", and returns the answer.
+// Shows `text` (UTF-8) in a box owned by `owner`, captioned "Q4T", and returns the answer.
+q4t::Answer ShowMessageBox(HWND owner, const std::string& text, q4t::BoxIcon icon, q4t::BoxButtons buttons);
+// The same for a box of the run.
 q4t::Answer ShowMessageBox(HWND owner, const q4t::Message& message);
 
 class DialogFrontEnd final : public q4t::FrontEnd {

@@ -20,3 +20,9 @@ HelpSource ChooseHelpSource(bool help_file_exists, bool guide_page_exists);
 
 // The guide page beside the module `module_path` (a Windows path; / also separates).
 std::wstring GuidePagePathFor(const std::wstring& module_path);
+
+// The texts of the warnings F1 shows instead: the guide page `page_path` is missing, or the shell
+// could not open it, `reason` being the system's own text. UTF-8, in Japanese first, then in
+// English: whoever presses F1 is looking for help, in either.
+std::string GuidePageMissingText(const std::string& page_path);
+std::string GuidePageNotOpenedText(const std::string& page_path, const std::string& reason);

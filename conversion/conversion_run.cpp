@@ -1,11 +1,7 @@
 #include "conversion/conversion_run.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "conversion/installation_names.h"
@@ -22,64 +18,6 @@ namespace q4t {
 
 namespace {
 
-// Where an ID stands among those equal to it ignoring letter case: the spelling whose section
-// comes first in the settings file (the one Windows reads under either spelling), and whether
-// that user is taken already.
-struct Spelling {
-  std::string_view first;
-  bool& taken;
-};
-
-// The first spelling of every ID of the file, by the ID's folded key. One entry a section of
-// 16 bytes, sorted by the key's hash, instead of a hash node holding the key: a settings file
-// can list 100,000 users. Equal hashes are told apart by the keys themselves, so two IDs are
-// taken for one only when they are equal ignoring case.
-class Spellings {
- public:
-  Spellings(const std::vector<std::string>& in_file, unsigned code_page)
-      : in_file_(in_file), code_page_(code_page) {
-    entries_.reserve(in_file.size());
-    for (std::size_t i = 0; i < in_file.size(); ++i)
-      entries_.push_back({HashOf(FoldCaseKey(in_file[i], code_page)), static_cast<std::uint32_t>(i)});
-    // By hash, then by place in the file: of the IDs with one key, the first in the file is met first.
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-      return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
-    });
-  }
-
-  // The spelling that `id` stands with. An entry the file does not have (the list is the front
-  // end's) is its own first spelling.
-  Spelling Of(const std::string& id) {
-    const std::u16string key = FoldCaseKey(id, code_page_);
-    const std::uint64_t hash = HashOf(key);
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
-                               [](const Entry& e, std::uint64_t h) { return e.hash < h; });
-    for (; it != entries_.end() && it->hash == hash; ++it) {
-      const std::string& first = in_file_[it->index];
-      if (first == id || FoldCaseKey(first, code_page_) == key) return {first, it->taken};
-    }
-    auto [other, _] = not_in_file_.try_emplace(key, NotInFile{id});
-    return {other->second.first, other->second.taken};
-  }
-
- private:
-  struct Entry {
-    std::uint64_t hash;
-    std::uint32_t index;  // in `in_file_`
-    bool taken = false;
-  };
-  struct NotInFile {
-    std::string first;
-    bool taken = false;
-  };
-  static std::uint64_t HashOf(const std::u16string& key) { return std::hash<std::u16string>{}(key); }
-
-  const std::vector<std::string>& in_file_;
-  unsigned code_page_;
-  std::vector<Entry> entries_;
-  std::unordered_map<std::u16string, NotInFile> not_in_file_;
-};
-
 // The listed users that can be converted; the others go into the report with the reason.
 // Which of two IDs equal ignoring case is skipped depends on the order of the file (`in_file`),
 // never on the order the front end lists them in. `each_listed` calls its argument with each
@@ -89,16 +27,10 @@ std::vector<std::string> UsersToConvert(const ConversionContext& context,
                                         const std::vector<std::string>& in_file, EachListed each_listed,
                                         RunReport& report) {
   std::vector<std::string> to_convert;
-  Spellings spellings(in_file, context.code_page.id());
+  IdsIgnoringCase ids(in_file, context.code_page);
   each_listed([&](std::string id) {
     std::optional<SkipReason> reason = UnsafeIdReason(id, context.code_page);
-    if (!reason) {
-      const Spelling spelling = spellings.Of(id);
-      if (spelling.first != id || spelling.taken)
-        reason = SkipReason::Duplicate;
-      else
-        spelling.taken = true;
-    }
+    if (!reason && !ids.Take(id)) reason = SkipReason::Duplicate;
     if (!reason && !UserSettingsPath(context, id)) reason = SkipReason::PathTooLong;
     if (!reason && !context.settings.HasKeys(id)) reason = SkipReason::NoKeys;
     if (reason) {

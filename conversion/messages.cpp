@@ -183,32 +183,6 @@ Message CopyDataWarningMessage(Language language) {
           BoxIcon::Warning, BoxButtons::Ok};
 }
 
-// clang-format off
-
-// Both languages at once: F1 is pressed by whoever looks for help, in either.
-Message GuidePageMissingMessage(const std::string& page_path) {
-  return {MessageId::GuidePageMissing,
-          "ユーザガイドが見つかりません:\n・" + page_path +
-              "\n\nこのファイルを Q4T の zip から取り出し、Q4T.exe と同じフォルダに置いてください。"
-              "\n\nThe user guide is missing:\n" +
-              page_path + "\n\nTake this file from the Q4T zip and put it beside Q4T.exe.",
-          BoxIcon::Warning, BoxButtons::Ok};
-}
-
-Message GuidePageNotOpenedMessage(const std::string& page_path, const std::string& reason) {
-  return {
-      MessageId::GuidePageNotOpened,
-      "ユーザガイドを開けませんでした:\n・" + page_path + " (" + reason +
-          ")\n\nWeb ブラウザを起動し、このファイルを開いてください(ブラウザのウィンドウへドラッグするなど)。"
-          "\n\nThe user guide could not be opened:\n" +
-          page_path +
-          "\n\nStart a web browser and open this file in it (drag it into the browser's window, for "
-          "instance).",
-      BoxIcon::Warning, BoxButtons::Ok};
-}
-
-// clang-format on
-
 // A run in which no user would get a settings file: switching would leave every user's
 // settings in the backup only, so it is refused and every user is named with the reason.
 Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page, Language language) {

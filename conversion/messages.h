@@ -31,11 +31,6 @@ Message NoUserToConvertMessage(const RunReport& plan, unsigned code_page, Langua
 // A stop was requested before the switch: the files written so far, and what to do with them.
 Message StoppedMessage(const RunReport& report, unsigned code_page, Language language);
 
-// F1 in the dialog. The guide page's path is UTF-8; `reason` is the system's own text (UTF-8).
-// Japanese first, then English: whoever presses F1 is looking for help in either.
-Message GuidePageMissingMessage(const std::string& page_path);
-Message GuidePageNotOpenedMessage(const std::string& page_path, const std::string& reason);
-
 // A dry run's report as lines of text: the files that would be written, the users skipped and
 // the copies that would not be made, each with the reason; for a run that would be refused, why.
 std::string DryRunText(const RunReport& plan, unsigned code_page, Language language);

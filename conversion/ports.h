@@ -31,9 +31,7 @@ enum class MessageId {
   RevertStopped,    // files changed, or a file operation failed
   // Switched; a change made during the switch is only in the backup.
   LateChangeNotCarried,
-  GuidePageMissing,    // F1: neither a help file nor the guide page beside the program
-  GuidePageNotOpened,  // F1: the shell could not open the guide page
-  Stopped,             // a stop was requested: nothing switched (what was written, what to do)
+  Stopped,  // a stop was requested: nothing switched (what was written, what to do)
 };
 
 // What a run is doing when it reports progress, so that a front end names it without guessing.

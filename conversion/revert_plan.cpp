@@ -70,32 +70,17 @@ std::vector<std::string> OtherIniFiles(const ConversionContext& context, std::si
   return sorted;
 }
 
-// Makes the section `user_id` of `file` hold what the same section of `user_file` holds: keys
-// gone since are removed, changed and new values written. Lines that need no change keep
-// their bytes. `before` is that section of `file` before any edit, `now` that of `user_file`.
-// Answers whether anything changed.
+// Makes the section `user_id` of `file` hold what `now`, the same section of the user's file,
+// holds: keys gone since are removed, changed and new values written. Lines that need no change
+// keep their bytes. `before` is that section of `file` before any edit. Answers whether
+// anything changed.
 bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& before,
-               const Profile& user_file, const SectionEntries& now) {
-  if (!before.Indexed() || !now.Indexed()) {
-    // A file with a byte-order mark, or a name a lookup trims: asked key by key.
-    bool changed = false;
-    for (const auto& [key, value] : file.Entries(user_id)) {
-      // A name no lookup finds in the former file (white space before a NUL) was no setting.
-      if (IsMarkerKey(user_id, key) || user_file.Value(user_id, key) || !file.Value(user_id, key)) continue;
-      file.RemoveKey(user_id, key);
-      changed = true;
-    }
-    for (const auto& [key, value] : user_file.Entries(user_id)) {
-      if (IsMarkerKey(user_id, key) || file.Value(user_id, key) == value) continue;
-      SetValueExactly(file, user_id, key, value);
-      changed = true;
-    }
-    return changed;
-  }
-  // Both sections as read answer every question; the edits are made afterwards, from copies,
-  // since an edit may move what the views point at. Most users keep their keys in the order
-  // the conversion wrote them: as long as both lists name the same keys in turn, each key's
-  // counterpart is the entry at the same place, and no lookup is needed.
+               const SectionEntries& now) {
+  // Both sections as read answer every question (a section that a lookup names otherwise, which
+  // no convertible ID's is, answers through lookups of its own); the edits are made afterwards,
+  // from copies, since an edit may move what the views point at. Most users keep their keys in
+  // the order the conversion wrote them: as long as both lists name the same keys in turn, each
+  // key's counterpart is the entry at the same place, and no lookup is needed.
   const auto& was = before.list();
   const auto& is = now.list();
   std::size_t in_turn = 0;
@@ -126,7 +111,9 @@ bool CarryBack(Profile& file, const std::string& user_id, const SectionEntries& 
 // character one holds and the code page lacks is neither turned into '?' on the way nor
 // written where it becomes another. A key whose name or value the former file cannot hold
 // keeps the former value and goes into `not_held`, in the code page. A `file` without the
-// user's section gets it, at the end.
+// user's section gets it, at the end. Two files without a mark are left to CarryBack: taken
+// this way, every name and value recoded and every edit looked up again, they cost more than
+// twice the instructions (a revert of 5,000 users of 20 keys: 760 M against 361 M).
 bool CarryBackStored(Profile& file, const std::string& user_id, const Profile& user_file,
                      std::vector<std::string>& not_held) {
   const ini::Encoding to = file.encoding(), from = user_file.encoding();
@@ -173,8 +160,8 @@ class Planner {
   Planner(const ConversionContext& context, Profile& single_user, RevertReport& report, RevertPlan& plan)
       : context_(context), single_user_(single_user), report_(report), plan_(plan) {}
 
-  void PlanUserOfBackup(const std::string& id, FoldSet& seen);
-  void PlanOtherFile(const std::string& name, FoldSet& seen);
+  void PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen);
+  void PlanOtherFile(const std::string& name, IdsIgnoringCase& seen);
   // Content of the user's file outside the user's section, which is not carried: named.
   void NoteOutside(const std::string& id, const Profile& user_file, const std::string& path) {
     Profile::OtherLines outside = user_file.LinesOutside(id, kOutsideLinesNamed);
@@ -247,13 +234,13 @@ std::optional<Profile> Planner::Read(const std::string& path, Error& error) {
   return Profile::Parse(std::move(*bytes), context_.code_page);
 }
 
-void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
+void Planner::PlanUserOfBackup(const std::string& id, IdsIgnoringCase& seen) {
   // A section named exactly as one before it is that same user's, whom the first already stands
   // for (Windows reads the first only): there is nothing more to carry or to say.
   if (!spelled_.insert(id).second) return;
   // The IDs a conversion skips got no file of their own; their settings are in the backup.
   std::optional<SkipReason> skip = UnsafeIdReason(id, context_.code_page);
-  if (!skip && !seen.insert(Fold(id)).second) skip = SkipReason::Duplicate;
+  if (!skip && !seen.Take(id)) skip = SkipReason::Duplicate;
   auto path = skip ? Result<std::string>(Error{}) : UserSettingsPath(context_, id);
   if (!skip && !path) skip = SkipReason::PathTooLong;
   if (skip) {
@@ -279,13 +266,13 @@ void Planner::PlanUserOfBackup(const std::string& id, FoldSet& seen) {
   const SectionEntries before = single_user_.Section(id);
   const SectionEntries now = user_file->Section(id);
   NoteDataCopy(id, before, now);
-  bool changed = Marked(*user_file) ? CarryStored(id, *user_file, *path)
-                                    : CarryBack(single_user_, id, before, *user_file, now);
+  bool changed =
+      Marked(*user_file) ? CarryStored(id, *user_file, *path) : CarryBack(single_user_, id, before, now);
   report_.reverted.push_back({.user_id = id, .settings_file = *path, .added = false, .changed = changed});
 }
 
 // A user created in multi-user mode has a file "<id>.ini" whose only section is "<id>".
-void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
+void Planner::PlanOtherFile(const std::string& name, IdsIgnoringCase& seen) {
   const std::string path = SettingsFolderPrefix(context_.settings_path, context_.code_page) + name;
   const std::string stem = name.substr(0, name.size() - UserFileSuffix().size());
   Error error;
@@ -299,8 +286,7 @@ void Planner::PlanOtherFile(const std::string& name, FoldSet& seen) {
   const std::string& id = sections.front();
   if (Fold(id) != Fold(stem)) return leave(LeftAloneReason::OtherName);
   if (UnsafeIdReason(id, context_.code_page)) return leave(LeftAloneReason::UnsafeId);
-  if (!seen.insert(Fold(id)).second)
-    return IsUsersOwnFile(path, stem) ? void() : leave(LeftAloneReason::SameUserAgain);
+  if (!seen.Take(id)) return IsUsersOwnFile(path, stem) ? void() : leave(LeftAloneReason::SameUserAgain);
   const SectionEntries now = user_file->Section(id);
   if (now.empty()) return leave(LeftAloneReason::NoKeys);
   NoteOutside(id, *user_file, path);
@@ -368,7 +354,7 @@ Result<RevertPlan> PlanRevert(const ConversionContext& context, Profile& single_
   Planner planner(context, single_user, report, plan);
   const int total = static_cast<int>(users.size() + plan.others.size());
   int done = 0;
-  FoldSet seen;
+  IdsIgnoringCase seen(users, context.code_page);
   for (const std::string& id : users) {
     if (ui.StopRequested()) return plan;  // the run stops, and this plan is never used
     planner.PlanUserOfBackup(id, seen);
@@ -397,7 +383,7 @@ Status PlanSetAsideLeft(const ConversionContext& context, FrontEnd& ui, RevertRe
   const std::vector<std::string> users = context.settings.SectionNames();
   const int total = static_cast<int>(users.size());
   int done = 0;
-  FoldSet seen;
+  IdsIgnoringCase seen(users, context.code_page);
   for (const std::string& id : users) {
     planner.PlanUserOfBackup(id, seen);
     ui.Progress(ProgressPhase::Reading, ++done, total);

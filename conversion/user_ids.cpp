@@ -1,5 +1,7 @@
 #include "conversion/user_ids.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "conversion/installation_names.h"
@@ -37,6 +39,8 @@ bool DecodesInCodePage(std::string_view id, const CodePage& code_page) {
   return wide.ok() || wide.error().kind != Error::Kind::Encoding;
 }
 
+std::uint64_t HashOf(const std::u16string& key) { return std::hash<std::u16string>{}(key); }
+
 }  // namespace
 
 std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& code_page) {
@@ -56,6 +60,43 @@ std::optional<SkipReason> UnsafeIdReason(std::string_view id, const CodePage& co
   if (IsDeviceName(id, code_page)) return SkipReason::DeviceName;
   if (EqualsIgnoringAsciiCase(id, kSettingsName)) return SkipReason::SettingsName;
   return std::nullopt;
+}
+
+IdsIgnoringCase::IdsIgnoringCase(const std::vector<std::string>& in_file, const CodePage& code_page)
+    : in_file_(in_file), code_page_(code_page.id()) {
+  entries_.reserve(in_file.size());
+  for (std::size_t i = 0; i < in_file.size(); ++i)
+    entries_.push_back({HashOf(FoldCaseKey(in_file[i], code_page_)), static_cast<std::uint32_t>(i)});
+  // By hash, then by place in the file: of the IDs with one key, the first in the file is met first.
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+  });
+}
+
+bool IdsIgnoringCase::Take(const std::string& id) {
+  const std::u16string key = FoldCaseKey(id, code_page_);
+  const std::uint64_t hash = HashOf(key);
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                             [](const Entry& e, std::uint64_t h) { return e.hash < h; });
+  // Equal hashes are told apart by the keys themselves, so two IDs are taken for one only when
+  // they are equal ignoring case.
+  std::string_view first;
+  bool* taken = nullptr;
+  for (; it != entries_.end() && it->hash == hash && !taken; ++it) {
+    const std::string& spelling = in_file_[it->index];
+    if (spelling == id || FoldCaseKey(spelling, code_page_) == key) {
+      first = spelling;
+      taken = &it->taken;
+    }
+  }
+  if (!taken) {
+    auto [other, _] = not_in_file_.try_emplace(key, NotInFile{id});
+    first = other->second.first;
+    taken = &other->second.taken;
+  }
+  if (first != id || *taken) return false;
+  *taken = true;
+  return true;
 }
 
 }  // namespace q4t

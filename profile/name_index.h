@@ -1,5 +1,6 @@
-// An open-addressing hash set of entry numbers. It stores no names and no hashes: the owner
-// tells it how to hash an entry and how to compare one, so a slot costs four bytes and a
+// Finding names among many: NameIndex, an open-addressing hash set of entry numbers, for long
+// sections, and HashesMet for short ones. NameIndex stores no names and no hashes: the
+// owner tells it how to hash an entry and how to compare one, so a slot costs four bytes and a
 // settings file of millions of keys stays close to its own size in memory.
 #pragma once
 
@@ -15,6 +16,26 @@ namespace q4t::ini {
 // short section's lines); beyond it they are found by hash. The one limit for every such choice
 // in the engine: looking a key up, the first-wins rule while listing, building a new file.
 constexpr std::size_t kScanLimit = 32;
+
+// The hashes of the names met so far in a short list (no more than kScanLimit names), for the
+// first-wins rule while a short section is listed or a new file is built: a bit for the top byte
+// of each. Most names are new to their list, and a clear bit says so without comparing the name
+// with every one before it.
+class HashesMet {
+ public:
+  // Notes `hash`; answers whether one with the same top byte was noted before. Only then can a
+  // name met before equal the name of this hash.
+  bool Add(std::uint64_t hash) {
+    const auto top = static_cast<unsigned>(hash >> 56);
+    const std::uint64_t bit = std::uint64_t{1} << (top & 63);
+    const bool met = (tops_[top >> 6] & bit) != 0;
+    tops_[top >> 6] |= bit;
+    return met;
+  }
+
+ private:
+  std::uint64_t tops_[4] = {};
+};
 
 class NameIndex {
  public:

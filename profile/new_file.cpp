@@ -56,9 +56,7 @@ std::string NewProfileBytes(std::string_view section,
   std::vector<KeyLine> lines;
   lines.reserve(entries.size());
   std::unordered_multimap<std::uint64_t, std::size_t> by_hash;  // for long sections only
-  // For short sections, a bit for each name kept so far, by its hash modulo 64: a name whose bit
-  // is clear is new, and only the others are compared with the names kept.
-  std::uint64_t kept_bits = 0;
+  ini::HashesMet hashes_met;                                    // for short ones
   std::string scratch;
   for (const auto& [given_key, given_value] : entries) {
     const std::string_view key = ini::QueryName(given_key, code_page);
@@ -68,12 +66,10 @@ std::string NewProfileBytes(std::string_view section,
     const std::uint64_t hash = ini::NameHash(key, code_page);
     KeyLine* same = nullptr;
     if (entries.size() <= ini::kScanLimit) {
-      const std::uint64_t bit = std::uint64_t{1} << (hash & 63);
-      if (kept_bits & bit) {
+      if (hashes_met.Add(hash)) {
         for (KeyLine& line : lines)
           if (line.hash == hash && ini::NamesEqual(line.key, key, code_page)) same = &line;
       }
-      kept_bits |= bit;
     } else {
       for (auto [it, end] = by_hash.equal_range(hash); it != end && !same; ++it)
         if (ini::NamesEqual(lines[it->second].key, key, code_page)) same = &lines[it->second];

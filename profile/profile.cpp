@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "profile/document.h"
+#include "profile/name_index.h"
 #include "profile/profile_int.h"
 
 namespace q4t {
@@ -42,6 +43,25 @@ std::string DefaultAnswer(std::string_view def) {
   def = CutAtNul(def);
   while (def.size() > 1 && def.back() == ' ') def.remove_suffix(1);
   return std::string(def);
+}
+
+// A section given with white space at an end (a name listed as it was cut at a NUL) lists its
+// keys (those of section `s`), but a lookup trims the name to `asked` and finds another section,
+// or none: `visit` is given each listed name with what that lookup answers, key by key.
+void VisitAnsweredByTrimmedName(const ini::Document& doc, std::uint32_t s, std::string_view asked,
+                                auto visit) {
+  if (s == ini::kNone) return;
+  const std::uint32_t found = doc.FindSection(asked);
+  for (std::uint32_t k : doc.KeysOf(s)) {
+    const ini::Line line = doc.KeyLine(k);
+    if (!IsListed(line)) continue;
+    const std::string_view name = CutAtNul(line.name);
+    const std::uint32_t at =
+        found == ini::kNone ? ini::kNone : doc.FindKey(found, ini::QueryName(name, doc.code_page()));
+    std::string_view value;
+    if (at != ini::kNone) value = ini::AnswerValue(doc.KeyLine(at).value, doc.code_page());
+    visit(name, value);
+  }
 }
 
 }  // namespace
@@ -110,23 +130,9 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
       out.entries_.emplace_back(out.converted_.emplace_front(impl_->Answer(key)),
                                 out.converted_.emplace_front(impl_->Answer(value)));
   };
-  // A section given with white space at an end (a name listed as it was cut at a NUL) lists its
-  // keys, but a lookup trims the name and finds another section, or none: each value is what
-  // that lookup answers, key by key.
   if (const std::string asked = impl_->Query(section); asked != impl_->Given(section)) {
     out.all_answered_ = false;
-    if (s == ini::kNone) return out;
-    const std::uint32_t found = doc.FindSection(asked);
-    for (std::uint32_t k : doc.KeysOf(s)) {
-      const ini::Line line = doc.KeyLine(k);
-      if (!IsListed(line)) continue;
-      const std::string_view name = CutAtNul(line.name);
-      const std::uint32_t at =
-          found == ini::kNone ? ini::kNone : doc.FindKey(found, ini::QueryName(name, doc.code_page()));
-      std::string_view value;
-      if (at != ini::kNone) value = ini::AnswerValue(doc.KeyLine(at).value, doc.code_page());
-      visit(name, value);
-    }
+    VisitAnsweredByTrimmedName(doc, s, asked, visit);
     return out;
   }
   if (s != ini::kNone) {
@@ -137,7 +143,7 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
     // Each listed name as the file has it: the entries' own for a file read as it is.
     std::vector<std::string_view> converted_names;
     auto name_at = [&](std::size_t i) { return ansi ? out.entries_[i].first : converted_names[i]; };
-    std::uint64_t hashes_seen[4] = {};
+    ini::HashesMet hashes_met;
     doc.VisitKeys(s, [&](std::uint32_t k) {
       const ini::Line line = doc.KeyLine(k);
       if (line.kind == ini::LineKind::Bare) {
@@ -151,18 +157,13 @@ SectionEntries Profile::Section(std::string_view section, Form form) const {
       // bare key is no entry to compare with, so once one was passed the section is searched.
       std::uint32_t first = k;
       if (count <= ini::kScanLimit && !out.holds_bare_) {
-        // Most names are new to their section: a bit for the top byte of each hash listed so
-        // far says so without comparing it with every name before it.
-        const auto top = static_cast<unsigned>(hash >> 56);
-        const std::uint64_t bit = std::uint64_t{1} << (top & 63);
-        if (hashes_seen[top >> 6] & bit) {
+        if (hashes_met.Add(hash)) {
           for (std::size_t i = 0; i < out.listed_.size(); ++i)
             if (out.listed_[i].hash == hash && ini::NamesEqual(name_at(i), name, doc.code_page())) {
               first = out.listed_[i].key;
               break;
             }
         }
-        hashes_seen[top >> 6] |= bit;
       } else {
         first = doc.FindKey(s, name);
       }

@@ -1,4 +1,4 @@
-// What F1 opens, and where it looks for the guide page.
+// What F1 opens, where it looks for the guide page, and what it says when it cannot open it.
 #include "app/help_choice.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,23 @@ TEST(HelpChoice, TheGuidePageStandsInTheProgramsFolderWhateverTheProgramIsCalled
   for (const Case& c : cases) {
     EXPECT_EQ(GuidePagePathFor(c.module), c.page);
   }
+}
+
+// The dialog shows these texts byte for byte; the page's path and the system's reason are put in
+// as they come.
+TEST(HelpChoice, TheGuidePageBoxesSayWhereThePageBelongsInJapaneseThenEnglish) {
+  EXPECT_EQ(GuidePageMissingText("C:\\ソフト\\Q4T-guide.html"),
+            "ユーザガイドが見つかりません:\n・C:\\ソフト\\Q4T-guide.html\n\n"
+            "このファイルを Q4T の zip から取り出し、Q4T.exe と同じフォルダに置いてください。\n\n"
+            "The user guide is missing:\nC:\\ソフト\\Q4T-guide.html\n\n"
+            "Take this file from the Q4T zip and put it beside Q4T.exe.");
+  EXPECT_EQ(
+      GuidePageNotOpenedText("C:\\K\\Q4T-guide.html", "アプリケーションが関連付けられていません。"),
+      "ユーザガイドを開けませんでした:\n・C:\\K\\Q4T-guide.html "
+      "(アプリケーションが関連付けられていません。)\n\n"
+      "Web ブラウザを起動し、このファイルを開いてください(ブラウザのウィンドウへドラッグするなど)。\n\n"
+      "The user guide could not be opened:\nC:\\K\\Q4T-guide.html\n\n"
+      "Start a web browser and open this file in it (drag it into the browser's window, for instance).");
 }
 
 }  // namespace

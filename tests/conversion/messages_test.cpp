@@ -182,22 +182,6 @@ TEST(MessagesTest, Boxes) {
        "既存のデータファイルを\"ユーザID.kvt\"としてユーザごとにコピーを作成します。\n"
        "元のファイルは削除せず残します。不要な場合は手動で削除してください。",
        BoxIcon::Warning, BoxButtons::Ok},
-      {"guide page missing", GuidePageMissingMessage("C:\\ソフト\\Q4T-guide.html"),
-       MessageId::GuidePageMissing,
-       "ユーザガイドが見つかりません:\n・C:\\ソフト\\Q4T-guide.html\n\n"
-       "このファイルを Q4T の zip から取り出し、Q4T.exe と同じフォルダに置いてください。\n\n"
-       "The user guide is missing:\nC:\\ソフト\\Q4T-guide.html\n\n"
-       "Take this file from the Q4T zip and put it beside Q4T.exe.",
-       BoxIcon::Warning, BoxButtons::Ok},
-      {"guide page not opened",
-       GuidePageNotOpenedMessage("C:\\K\\Q4T-guide.html", "アプリケーションが関連付けられていません。"),
-       MessageId::GuidePageNotOpened,
-       "ユーザガイドを開けませんでした:\n・C:\\K\\Q4T-guide.html "
-       "(アプリケーションが関連付けられていません。)\n\n"
-       "Web ブラウザを起動し、このファイルを開いてください(ブラウザのウィンドウへドラッグするなど)。\n\n"
-       "The user guide could not be opened:\nC:\\K\\Q4T-guide.html\n\n"
-       "Start a web browser and open this file in it (drag it into the browser's window, for instance).",
-       BoxIcon::Warning, BoxButtons::Ok},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.name);

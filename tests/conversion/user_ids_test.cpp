@@ -92,5 +92,33 @@ TEST(UserIdsTest, SuperscriptDigitsNameDevicesInEveryCodePage) {
   }
 }
 
+// Of the IDs equal ignoring case (full-width letters too, as Windows folds them), the one first
+// in the file is the user, whatever order they are asked in, and it is taken once; an ID the
+// file does not hold is the first of its own spellings.
+TEST(UserIdsTest, OfIdsEqualIgnoringCaseTheFirstInTheFileIsTheUserOnce) {
+  const std::vector<std::string> in_file = {"Bob", "u001", "bob", "\x82\x60", "\x82\x81", "BOB"};  // Ａ, ａ
+  const struct {
+    const char* id;
+    bool taken;
+  } asked[] = {
+      {"bob", false},       // the file spells this user "Bob" first
+      {"BOB", false},       // listed later in the file
+      {"Bob", true},        // the first spelling
+      {"Bob", false},       // taken already
+      {"\x82\x81", false},  // ａ: Ａ comes first
+      {"\x82\x60", true},   // Ａ
+      {"carol", true},      // not in the file
+      {"CAROL", false},     // carol's, taken
+      {"carol", false},     // taken already
+      {"U001", false},      // the file spells it "u001"
+      {"u001", true},       // asked last, still the user
+  };
+  IdsIgnoringCase ids(in_file, CodePage::Japanese());
+  for (const auto& a : asked) {
+    SCOPED_TRACE(a.id);
+    EXPECT_EQ(ids.Take(a.id), a.taken);
+  }
+}
+
 }  // namespace
 }  // namespace q4t

@@ -2,11 +2,11 @@
 // GetString answer key by key, on every fixture and on a section long enough to take the index path.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/ascii_case.h"
 #include "profile/file_encoding.h"
 #include "profile/profile.h"
 
@@ -36,8 +36,8 @@ void ExpectSameAsKeyByKey(const Profile& p, const std::string& section) {
   std::vector<std::string> asked = {"", " ", "missing", ";", ";c", "k\0x"};
   for (const auto& [key, value] : expected) {
     std::string upper(key), lower(key);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = AsciiUpper(c);
+    for (char& c : lower) c = AsciiLower(c);
     asked.insert(asked.end(),
                  {key, upper, lower, " " + key + "\t", key + std::string(1, '\0') + "tail", ";" + key});
   }
@@ -152,7 +152,7 @@ TEST(ProfileEntriesTest, SetThroughAWalkWritesWhatSetWrites) {
       };
       for (const std::string& key : listed) {
         std::string upper = key;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = AsciiUpper(c);
         scripts.push_back({{Step::Walked, key, "new"}, {Step::Walked, " " + upper + " ", "newer"}});
         scripts.push_back({{Step::Remove, key, ""}, {Step::Walked, key, "back"}});
         scripts.push_back({{Step::Plain, upper, "plain"}, {Step::Walked, key, "walked\0cut"s}});

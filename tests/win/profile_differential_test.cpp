@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "profile/profile.h"
 #include "tests/support/profile_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -156,10 +157,8 @@ std::string FlipCase(const std::string& s) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (IsDBCSLeadByteEx(932, static_cast<BYTE>(out[i])) && i + 1 < out.size()) {
       ++i;
-    } else if (out[i] >= 'a' && out[i] <= 'z') {
-      out[i] = static_cast<char>(out[i] - 32);
-    } else if (out[i] >= 'A' && out[i] <= 'Z') {
-      out[i] = static_cast<char>(out[i] + 32);
+    } else {
+      out[i] = out[i] == AsciiUpper(out[i]) ? AsciiLower(out[i]) : AsciiUpper(out[i]);
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_choice.h"
 #include "help_listener.h"
 #include "html_handler.h"
 #include "res/resource.h"
@@ -342,11 +343,11 @@ TEST_P(Help, F1OpensTheHelpFileTheGuidePageOrSaysWhereThePageBelongs) {
           << "the browser was not started";
       break;
     case HelpAnswer::PageMissing:
-      ExpectBox(*app, Wide(q4t::GuidePageMissingMessage(Utf8(page)).text), BoxIcon::Warning, {IDOK}, IDOK,
+      ExpectBox(*app, Wide(GuidePageMissingText(Utf8(page))), BoxIcon::Warning, {IDOK}, IDOK,
                 "box-guide-missing");
       break;
     case HelpAnswer::PageNotOpened:
-      ExpectBox(*app, Wide(q4t::GuidePageNotOpenedMessage(Utf8(page), SystemText(ERROR_NO_ASSOCIATION)).text),
+      ExpectBox(*app, Wide(GuidePageNotOpenedText(Utf8(page), SystemText(ERROR_NO_ASSOCIATION))),
                 BoxIcon::Warning, {IDOK}, IDOK, "box-guide-not-opened");
       break;
   }
