@@ -1,19 +1,13 @@
 #include "cli/command_texts.h"
 
-#include <cstddef>
-#include <iterator>
-
 #include "conversion/message_texts.h"
+#include "conversion/text_table.h"
 
 namespace q4t::cli {
 
 namespace {
 
-struct Row {
-  CliText id;
-  const char* ja;
-  const char* en;
-};
+using Row = TextRow<CliText>;
 
 // clang-format off
 constexpr Row kTexts[] = {
@@ -164,18 +158,12 @@ constexpr Row kTexts[] = {
 };
 // clang-format on
 
-constexpr bool InOrder() {
-  for (std::size_t i = 0; i < std::size(kTexts); ++i)
-    if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
-  return true;
-}
-static_assert(InOrder() && std::size(kTexts) == 1 + static_cast<std::size_t>(CliText::Help));
+static_assert(RowsFollow(kTexts, CliText::Help));
 
 }  // namespace
 
 std::string Say(Language language, CliText id, std::initializer_list<std::string> args) {
-  const Row& row = kTexts[static_cast<std::size_t>(id)];
-  return FillIn(language == Language::Japanese ? row.ja : row.en, args);
+  return FillIn(TextOf(kTexts, id, language), args);
 }
 
 }  // namespace q4t::cli

@@ -1,17 +1,14 @@
 #include "conversion/message_texts.h"
 
 #include <cstddef>
-#include <iterator>
+
+#include "conversion/text_table.h"
 
 namespace q4t {
 
 namespace {
 
-struct Row {
-  MessageText id;
-  const char* ja;
-  const char* en;
-};
+using Row = TextRow<MessageText>;
 
 // A row per text, in the order of MessageText (which a static_assert checks). "{1}", "{2}", ...
 // stand for what the message puts in: quoted file names, lists, other texts of this table. A
@@ -276,13 +273,7 @@ constexpr Row kTexts[] = {
 };
 // clang-format on
 
-constexpr bool InOrder() {
-  for (std::size_t i = 0; i < std::size(kTexts); ++i)
-    if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
-  return true;
-}
-static_assert(InOrder() &&
-              std::size(kTexts) == 1 + static_cast<std::size_t>(MessageText::RevertDryRunStaying));
+static_assert(RowsFollow(kTexts, MessageText::RevertDryRunStaying));
 
 }  // namespace
 
@@ -301,10 +292,12 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string> 
       continue;
     }
     // "{2|file was|files were}": the first form when argument 2 is 1, else the second.
-    const std::size_t bar = digit && pattern[i + 2] == '|' ? pattern.find('|', i + 3) : std::string_view::npos;
+    const std::size_t bar =
+        digit && pattern[i + 2] == '|' ? pattern.find('|', i + 3) : std::string_view::npos;
     const std::size_t end = bar == std::string_view::npos ? bar : pattern.find('}', bar);
     if (end != std::string_view::npos) {
-      out += arg(pattern[i + 1]) == "1" ? pattern.substr(i + 3, bar - i - 3) : pattern.substr(bar + 1, end - bar - 1);
+      out += arg(pattern[i + 1]) == "1" ? pattern.substr(i + 3, bar - i - 3)
+                                        : pattern.substr(bar + 1, end - bar - 1);
       i = end;
       continue;
     }
@@ -314,8 +307,7 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string> 
 }
 
 std::string Say(Language language, MessageText id, std::initializer_list<std::string> args) {
-  const Row& row = kTexts[static_cast<std::size_t>(id)];
-  return FillIn(language == Language::Japanese ? row.ja : row.en, args);
+  return FillIn(TextOf(kTexts, id, language), args);
 }
 
 }  // namespace q4t

@@ -29,7 +29,8 @@ struct Ran {
 // Runs q4t-convert with `args` (shell words), after `env` (shell assignments, which come after
 // the Japanese of the tests and so may set another locale), and standard input from /dev/null.
 Ran Convert(const std::string& args, const std::string& env = "") {
-  std::string command = "env LC_ALL=ja_JP.UTF-8 " + env + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
+  std::string command =
+      "env LC_ALL=ja_JP.UTF-8 " + env + std::string(Q4T_CONVERT) + " " + args + " </dev/null 2>&1";
   FILE* p = popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -294,6 +295,51 @@ std::vector<std::string> TerminalLines(const std::string& raw) {
   return lines;
 }
 
+struct OnTerminal {
+  int code = -1;
+  std::string raw;     // what the terminal received, both streams
+  bool typed = false;  // whether `shown` appeared and the answer was typed
+};
+
+// Runs q4t-convert on a new terminal (in English unless `env` says otherwise), typing `answer`
+// once the terminal shows `shown` (the question, unless told otherwise).
+OnTerminal RunOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                         const std::vector<std::pair<std::string, std::string>>& env = {{"LC_ALL", "C"}},
+                         const std::string& shown = "Continue? (y/N) ") {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return {};
+  if (child == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(Q4T_CONVERT)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(Q4T_CONVERT, argv.data());
+    _exit(127);
+  }
+  OnTerminal ran;
+  for (;;) {
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) {
+      ADD_FAILURE() << "poll timed out";
+      break;
+    }
+    char buf[4096];
+    const ssize_t n = read(terminal, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the program has ended
+    ran.raw.append(buf, static_cast<std::size_t>(n));
+    if (!ran.typed && ran.raw.find(shown) != std::string::npos) {
+      EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+      ran.typed = true;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
 // Ctrl+C typed on the terminal once the progress count shows: the run stops before the switch,
 // says which files it wrote, leaves no "^C" on screen, and a rerun ends with the folder an
 // undisturbed run leaves.
@@ -308,39 +354,12 @@ TEST(StopTest, CtrlCStopsBeforeTheSwitchAndARerunFinishes) {
   stopped.Write("KumoTaba.ini", settings);
   undisturbed.Write("KumoTaba.ini", settings);
 
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("LANG", "C", 1);
-    setenv("LC_ALL", "C", 1);
-    const std::string folder = stopped.root().string();
-    execl(Q4T_CONVERT, Q4T_CONVERT, "--yes", "--json", folder.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string raw;
-  bool sent = false;
-  for (;;) {
-    pollfd p{terminal, POLLIN, 0};
-    if (poll(&p, 1, 60000) <= 0) {
-      ADD_FAILURE() << "poll timed out";
-      break;
-    }
-    char buf[4096];
-    const ssize_t n = read(terminal, buf, sizeof buf);
-    if (n <= 0) break;  // EIO once the program has ended
-    raw.append(buf, static_cast<std::size_t>(n));
-    if (!sent && raw.find(" / 5000") != std::string::npos) {
-      ASSERT_EQ(write(terminal, "\x03", 1), 1);  // the terminal turns it into SIGINT
-      sent = true;
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(terminal);
-  ASSERT_TRUE(sent) << raw;
-  ASSERT_TRUE(WIFEXITED(status)) << raw;
-  EXPECT_EQ(WEXITSTATUS(status), 130) << raw;
+  // The terminal turns the Ctrl+C it is typed into SIGINT.
+  const OnTerminal ran =
+      RunOnTerminal({"--yes", "--json", stopped.root().string()}, "\x03", {{"LC_ALL", "C"}}, " / 5000");
+  const std::string& raw = ran.raw;
+  ASSERT_TRUE(ran.typed) << raw;
+  EXPECT_EQ(ran.code, 130) << raw;
 
   EXPECT_EQ(stopped.Read("KumoTaba.ini"), settings);  // nothing switched
   EXPECT_FALSE(std::filesystem::exists(stopped.root() / "KumoTaba.ini.old"));
@@ -365,50 +384,6 @@ TEST(StopTest, CtrlCStopsBeforeTheSwitchAndARerunFinishes) {
   Ran first = Convert("--yes '" + undisturbed.root().string() + "'");
   EXPECT_EQ(first.code, 0) << first.out;
   EXPECT_TRUE(stopped.Snapshot() == undisturbed.Snapshot());
-}
-
-struct OnTerminal {
-  int code = -1;
-  std::string raw;  // what the terminal received, both streams
-};
-
-// Runs q4t-convert on a new terminal (in English unless `env` says otherwise), typing `answer`
-// once the question shows.
-OnTerminal RunOnTerminal(const std::vector<std::string>& args, const std::string& answer,
-                         const std::vector<std::pair<std::string, std::string>>& env = {{"LC_ALL", "C"}}) {
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) return {};
-  if (child == 0) {
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(Q4T_CONVERT)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(Q4T_CONVERT, argv.data());
-    _exit(127);
-  }
-  OnTerminal ran;
-  bool typed = false;
-  for (;;) {
-    pollfd p{terminal, POLLIN, 0};
-    if (poll(&p, 1, 60000) <= 0) {
-      ADD_FAILURE() << "poll timed out";
-      break;
-    }
-    char buf[4096];
-    const ssize_t n = read(terminal, buf, sizeof buf);
-    if (n <= 0) break;  // EIO once the program has ended
-    ran.raw.append(buf, static_cast<std::size_t>(n));
-    if (!typed && ran.raw.find("Continue? (y/N) ") != std::string::npos) {
-      EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
-      typed = true;
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(terminal);
-  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
 }
 
 // A run of 250 users on a terminal counts them as it goes and says which phase it is in: the

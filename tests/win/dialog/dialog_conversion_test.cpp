@@ -166,8 +166,7 @@ TEST(Conversion, CancelAtTheConfirmationTouchesNothing) {
 
   app->Click(IDOK);
   ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL, "confirm");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 struct RunCase {
@@ -190,13 +189,9 @@ TEST_P(FullRun, WritesEveryUsersFileKeepsTheBackupAndLeavesOnlyTheMarker) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   if (copy) {
-    app->Click(IDC_COPY_DATA);
-    ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+    TickCopyData(*app);
   }
-  app->Click(IDOK);
-  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK, copy ? "done" : "");
-  EXPECT_TRUE(app->WaitForExit());
+  ConvertToTheEnd(*app, copy ? "done" : "");
 
   const std::string shared = Sjis(inst.folder / L"data\\shared.kvt");
   const std::string copy1 = Sjis(inst.folder / L"data\\u001.kvt");
@@ -249,10 +244,7 @@ TEST(Conversion, AnIdThatDoesNotSurviveARoundTripIsConvertedUnderItsExactBytes) 
   ASSERT_TRUE(app) << inst.start_error;
   EXPECT_EQ(app->Read().users, SortedLikeListBox({L"\u7E8A", L"u001"}));
 
-  app->Click(IDOK);
-  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
-  EXPECT_TRUE(app->WaitForExit());
+  ConvertToTheEnd(*app);
   const auto written = ReadBytes(inst.folder / L"\u7E8A.ini");
   ASSERT_TRUE(written.has_value());
   EXPECT_NE(written->find("[" + id + "]"), std::string::npos) << *written;
@@ -270,8 +262,7 @@ TEST(Conversion, TheConvertCommandWithNothingListedShowsTheEmptyListBoxAndTouche
   // The button is disabled, but the command can still reach the dialog (IDOK in any other way).
   app->Command(IDOK);
   ExpectBox(*app, kNotConverted, BoxIcon::Error, {IDOK}, IDOK, "empty-list");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
@@ -283,9 +274,9 @@ TEST(Conversion, ABackupInTheWayStopsBeforeAnythingIsTouched) {
   ASSERT_TRUE(app) << inst.start_error;
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "backup-exists");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectBox(*app, Wide(q4t::BackupExistsMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
+            "backup-exists");
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
@@ -298,9 +289,9 @@ TEST(Conversion, ASettingsFileChangedAfterTheListWasShownIsNotSwitched) {
   const FolderContents before = Snapshot(inst.folder.path());
 
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK, "settings-changed");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectBox(*app, Wide(q4t::SettingsChangedMessage(q4t::Language::Japanese).text), BoxIcon::Error, {IDOK},
+            IDOK, "settings-changed");
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // A per-user file that cannot be written while the run writes: the box names the file with the
@@ -318,26 +309,15 @@ TEST(Conversion, AUserFileThatCannotBeWrittenStopsBeforeTheSwitch) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
-  app->Click(IDOK);
-  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  auto box = app->WaitForBox();
-  ::CloseHandle(held);
-  ASSERT_TRUE(box.has_value());
-  app->Screenshot("write-failed");
   // The box names the file; the system's reason after it is whatever Windows says.
   q4t::RunReport report;
   report.write_errors.push_back(
       {.kind = q4t::Error::Kind::Io, .operation = "write", .path = Sjis(held_file)});
   const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese).text;
-  const std::string file = Utf8(held_file);
-  ASSERT_NE(expected.find(file), std::string::npos) << expected;
-  const std::string prefix = expected.substr(0, expected.find(file) + file.size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
-  ExpectReadable(box->text);
-  EXPECT_EQ(Utf8(box->caption), "Q4T");
-  EXPECT_EQ(box->icon, BoxIcon::Error);
-  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
-  EXPECT_TRUE(app->Answer(*box, IDOK));
+  app->Click(IDOK);
+  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
+  ExpectFailureBox(*app, UpToAndWith(expected, Utf8(held_file)), "write-failed");
+  ::CloseHandle(held);
   EXPECT_TRUE(app->WaitForExit());
 
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
@@ -355,24 +335,18 @@ TEST(Conversion, AFolderInThePlaceOfAUserFileIsRefusedBeforeAnythingIsWritten) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
-  app->Click(IDOK);
-  auto box = app->WaitForBox();
-  ASSERT_TRUE(box.has_value());
-  app->Screenshot("write-refused");
   // The cause is the program's own, not the system's: the whole box is known, in Japanese.
   q4t::RunReport report;
   report.write_errors.push_back({.kind = q4t::Error::Kind::Exists,
                                  .operation = "write",
                                  .path = Sjis(inst.folder / L"u002.ini"),
                                  .cause = q4t::Error::Cause::FolderInTheWay});
-  const std::string expected = q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
+  const std::string expected =
+      q4t::WriteFailedMessage(report, 932, q4t::Language::Japanese, /*nothing_written=*/true).text;
   EXPECT_NE(expected.find("同じ名前のフォルダがあります"), std::string::npos) << expected;
-  EXPECT_EQ(Utf8(box->text), expected);
-  EXPECT_EQ(box->icon, BoxIcon::Error);
-  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
-  EXPECT_TRUE(app->Answer(*box, IDOK));
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  app->Click(IDOK);
+  ExpectBox(*app, Wide(expected), BoxIcon::Error, {IDOK}, IDOK, "write-refused");
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
@@ -386,17 +360,9 @@ TEST(Conversion, ASettingsFileThatCannotBeReplacedIsReportedAndKept) {
 
   app->Click(IDOK);
   ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  auto box = app->WaitForBox();
-  ASSERT_TRUE(box.has_value());
-  app->Screenshot("switch-failed");
   // The box names the file that could not be put in place, and the system's reason.
   const std::string expected = q4t::SwitchFailedMessage(q4t::Error{}, 932, q4t::Language::Japanese).text;
-  const std::string prefix = expected.substr(0, expected.find("・") + std::string("・").size());
-  EXPECT_EQ(Utf8(box->text).substr(0, prefix.size()), prefix) << Utf8(box->text);
-  ExpectReadable(box->text);
-  EXPECT_EQ(box->icon, BoxIcon::Error);
-  EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
-  EXPECT_TRUE(app->Answer(*box, IDOK));
+  ExpectFailureBox(*app, UpToAndWith(expected, "・"), "switch-failed");
   EXPECT_TRUE(app->WaitForExit());
   inst.ReleaseSettings();
   EXPECT_EQ(ReadBytes(inst.folder / L"KumoTaba.ini"), original);
@@ -409,17 +375,17 @@ TEST(Conversion, UsersThatCannotBeConvertedAreNamedBeforeAndAfter) {
       Ini({"[CON]", "Name=device", "[u001]", "FilePath=" + Utf8(inst.folder / L"data\\missing.kvt")}));
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
-  app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  TickCopyData(*app);
 
   q4t::RunReport report;
   report.skipped.push_back({"CON", q4t::SkipReason::DeviceName});
   report.copy_problems.push_back({"u001", Sjis(inst.folder / L"data\\missing.kvt"),
                                   Sjis(inst.folder / L"data\\u001.kvt"), q4t::CopyFailure::SourceMissing});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
-            "confirm-skipped");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK, "done-problems");
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDOK, "confirm-skipped");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK},
+            IDOK, "done-problems");
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_TRUE(ReadBytes(inst.folder / L"u001.ini").has_value());
   EXPECT_FALSE(ReadBytes(inst.folder / L"CON.ini").has_value());
@@ -445,8 +411,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
   const FolderContents before = Snapshot(inst.folder.path());
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
-  app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  TickCopyData(*app);
 
   q4t::RunReport report;
   for (const std::wstring& user : app->Read().users) {
@@ -472,8 +437,7 @@ TEST(Conversion, TheConfirmationNamesTheCopiesThatWillNotBeMadeAndCancelTouchesN
   EXPECT_GE(shown.left, area.left);
   EXPECT_LE(shown.right, area.right);
   EXPECT_TRUE(app->Answer(*box, IDCANCEL));
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -552,9 +516,10 @@ TEST(Conversion, OfIdsEqualIgnoringCaseBothFrontEndsSkipTheLaterSectionsOfTheFil
     if (skipped_by_the_command_line.count(Utf8(user)))
       report.skipped.push_back({Sjis(user), q4t::SkipReason::Duplicate});
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL}, IDOK,
-            "confirm-case");
-  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDOK, "confirm-case");
+  ExpectBox(*app, Wide(q4t::DoneMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK},
+            IDOK);
   EXPECT_TRUE(app->WaitForExit());
   EXPECT_EQ(ReadProfile(inst.folder / L"A.ini")["A"]["K"], "A");  // the section Windows reads
   EXPECT_EQ(ReadProfile(inst.folder / L"Z.ini")["Z"]["K"], "Z");
@@ -572,10 +537,9 @@ TEST(Conversion, NoUserToConvertIsRefusedAndTouchesNothing) {
   q4t::RunReport report;
   report.skipped = {{"CON", q4t::SkipReason::DeviceName}, {"empty", q4t::SkipReason::NoKeys}};
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
-            "no-user-to-convert");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectBox(*app, Wide(q4t::NoUserToConvertMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Error, {IDOK}, IDOK, "no-user-to-convert");
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // A settings file in UTF-8 without a byte-order mark is read as Windows reads it, and the
@@ -591,10 +555,9 @@ TEST(Conversion, TheConfirmationSaysWhenTheSettingsFileLooksLikeUtf8) {
   q4t::RunReport report;
   report.looks_like_utf8 = true;
   app->Click(IDOK);
-  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDCANCEL, "confirm-utf8");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectBox(*app, Wide(q4t::ConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information,
+            {IDOK, IDCANCEL}, IDCANCEL, "confirm-utf8");
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // Per-user files there before any conversion are merged into: the confirmation names each with
@@ -620,8 +583,7 @@ TEST(Conversion, TheConfirmationNamesThePerUserFilesThereBeforeAndCancelTouchesN
       << expected;
   app->Click(IDOK);
   ExpectBox(*app, Wide(expected), BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL, "confirm-existing-files");
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ TEST(Revert, TheCommandDoesNothingWhereTheButtonIsHidden) {
   ExpectNoFurtherBox(*app);
   EXPECT_TRUE(app->Running());
   app->Click(IDCANCEL);
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
@@ -88,8 +87,8 @@ TEST(Revert, CancelAtTheConfirmationTouchesNothingAndKeepsTheDialog) {
   report.set_aside = {{Sjis(inst.folder / L"u002.ini"), Sjis(inst.folder / L"u002.ini.reverted")},
                       {Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDCANCEL);
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Information, {IDOK, IDCANCEL}, IDCANCEL);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   const DialogView view = app->Read();
@@ -123,8 +122,8 @@ TEST_P(RevertRefusal, SaysWhyAndChangesNothing) {
   q4t::RevertReport report = RevertOf(inst);
   c.expect(report);
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error, {IDOK}, IDOK,
-            std::string("revert-refused-") + c.name);
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Error,
+            {IDOK}, IDOK, std::string("revert-refused-") + c.name);
   ExpectNoFurtherBox(*app);
   EXPECT_EQ(Snapshot(inst.folder.path()), before);
   EXPECT_TRUE(app->Read().revert.visible);
@@ -157,10 +156,7 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   {
     auto app = inst.Start();
     ASSERT_TRUE(app) << inst.start_error;
-    app->Click(IDOK);
-    ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-    ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
-    EXPECT_TRUE(app->WaitForExit());
+    ConvertToTheEnd(*app);
   }
   // In multi-user mode: u001 changes a setting, u003 is added, u002's file is lost, and a file
   // of another kind lies in the folder.
@@ -180,11 +176,11 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   report.set_aside = {{Sjis(inst.folder / L"u001.ini"), Sjis(inst.folder / L"u001.ini.reverted")},
                       {Sjis(inst.folder / L"u003.ini"), Sjis(inst.folder / L"u003.ini.reverted")}};
   app->Click(IDC_REVERT);
-  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Information, {IDOK, IDCANCEL},
-            IDOK, "revert-confirm");
+  ExpectBox(*app, Wide(q4t::RevertConfirmMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Information, {IDOK, IDCANCEL}, IDOK, "revert-confirm");
   report.outcome = q4t::RevertOutcome::Reverted;
-  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text), BoxIcon::Warning, {IDOK}, IDOK,
-            "revert-done");
+  ExpectBox(*app, Wide(q4t::RevertOutcomeMessage(report, 932, q4t::Language::Japanese).text),
+            BoxIcon::Warning, {IDOK}, IDOK, "revert-done");
 
   // Single-user again, in the same dialog: the users of the file as it is now, shown once the
   // run's thread has ended after the final box.
@@ -213,10 +209,7 @@ TEST(Revert, ARoundTripCarriesTheUsersEditsBackAndConvertsAgainToTheSameFiles) {
   EXPECT_TRUE(ReadBytes(inst.folder / L"notes.ini").has_value());
 
   // And converted again from there: every user's file holds what the single-user file held.
-  app->Click(IDOK);
-  ExpectBox(*app, kConfirm, BoxIcon::Information, {IDOK, IDCANCEL}, IDOK);
-  ExpectBox(*app, kDone, BoxIcon::Information, {IDOK}, IDOK);
-  EXPECT_TRUE(app->WaitForExit());
+  ConvertToTheEnd(*app);
   for (const auto& [id, keys] : single_user) {
     const std::wstring file = inst.folder / (Wide(id) + L".ini");
     EXPECT_EQ(ReadProfile(file), (ProfileView{{id, keys}})) << id;

@@ -56,8 +56,7 @@ TEST_P(UnavailableState, ShowsTheReasonOnTheDisabledButtonAndOffersOnlyExit) {
   ExpectTextsFit(view);
 
   app->Click(IDCANCEL);
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // A settings path of 262 bytes for an executable path of 257: the program starts, the
@@ -236,8 +235,7 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
 
-  app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK, "copy-data-warning");
+  TickCopyData(*app, "copy-data-warning");
   EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
 
   app->Click(IDC_COPY_DATA);
@@ -246,13 +244,11 @@ TEST(CopyDataBox, WarnsEachTimeItBecomesCheckedAndNeverWhenCleared) {
   // The dialog is the active window again, as a user sees it.
   app->Screenshot("ready-active");
 
-  app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  TickCopyData(*app);
   EXPECT_EQ(app->Read().copy_data_check, BST_CHECKED);
 
   app->Click(IDCANCEL);
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,12 +269,10 @@ TEST_P(Leaving, EndsTheProgramWithoutABoxOrAnyFileTouched) {
   auto app = inst.Start();
   ASSERT_TRUE(app) << inst.start_error;
   // With the box ticked, too: leaving still converts nothing.
-  app->Click(IDC_COPY_DATA);
-  ExpectBox(*app, kCopyDataWarning, BoxIcon::Warning, {IDOK}, IDOK);
+  TickCopyData(*app);
 
   GetParam().leave(*app);
-  EXPECT_TRUE(app->WaitForExit());
-  EXPECT_EQ(Snapshot(inst.folder.path()), before);
+  ExpectEndWithFolderAsBefore(*app, inst, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Leaving,
